@@ -1,0 +1,31 @@
+# The two commands: `make run` starts the program in a window, `make test` runs the
+# whole test suite. Both install what they need on a fresh Debian 12 machine first.
+PACKAGES := cmake ninja-build g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev \
+            libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xauth \
+            ghostscript imagemagick libtiff-tools
+JOBS := $(shell nproc)
+
+.PHONY: run test test-sanitize bench packages
+
+packages:
+	@sh tools/ensure-packages.sh $(PACKAGES)
+
+build/build.ninja: | packages
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+run: packages build/build.ninja
+	cmake --build build --target program_file
+	cd build && ./QMX_DEMO.EXE
+
+test: packages build/build.ninja
+	cmake --build build
+	ctest --test-dir build --output-on-failure -j $(JOBS)
+
+test-sanitize: packages
+	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQMX_SANITIZE=ON
+	cmake --build build-sanitize
+	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+
+bench: packages build/build.ninja
+	cmake --build build --target qmx_bench
+	build/bench/qmx_bench

@@ -1,0 +1,37 @@
+// The one settings record, also the exact image of QMX_DEMO.CFG (90 bytes, little-endian).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/colormap.h"
+
+struct Config {
+    char header[42] = {};
+    uint16_t version = 0;
+    uint16_t recordSize = 0;
+    uint16_t checksum = 0;
+    ColorMap colorMap;
+    uint16_t useMouse = 0;
+    uint16_t videoMode = 0;
+    uint16_t outputFormat = 0;
+    uint16_t scaleToFit = 0;
+    uint16_t fusionDots = 0;
+    uint16_t toPrinter = 0;
+    uint16_t port = 0;
+    uint16_t handshake = 0;
+    uint16_t interocular = 0;
+    uint16_t monochrome = 0;
+    uint16_t sound = 0;
+};
+constexpr int config_bytes = 90;
+
+extern Config config;  // the record in force for the whole run
+
+void setConfigDefaults(Config& c);
+uint16_t configChecksum(const Config& c);
+int loadConfig(Config& c);
+int saveConfig();
+
+// The record's file image, field by field.
+void writeConfigImage(const Config& c, uint8_t* out /* config_bytes */);
+Config readConfigImage(const uint8_t* in /* config_bytes */);

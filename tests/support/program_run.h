@@ -1,0 +1,22 @@
+// Starting the program file (or another command) with settings, for tests of what a
+// user sees on standard output, on snapshots and in the exit code.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct ProgramRun {
+    int exit_code = -1;
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+// Runs `argv` (argv[0] is the executable's host path) in `cwd` with the environment
+// of the test plus `env` (a value of "" removes a variable), and `input` on standard
+// input. QMX_HOST defaults to headless unless `env` names it.
+ProgramRun run_program(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                       const std::string& cwd = ".", const std::string& input = "");
+
+// The program file as built.
+std::string program_file();
