@@ -1,0 +1,109 @@
+// The thirteen help texts as shipped: their titles, their characters, and the rule that
+// keeps the help window's word wrap sound in its narrowest window (70 % of 320 x 200:
+// 26 characters a line, of which 25 can be filled, and 8 lines a page, 19 pages at most).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+// number, title line (the text's first line)
+const char* const titles[] = {
+    "Intro to Tessarix Workshop ",   "Ordering Tessarix Workshop ", "How to See Tessarixes ",
+    "General Set Up ",               "Import a PCX File ",          "Print a File ",
+    "How to Use this Demo Program ", "Drawing Demo ",               "Color Map Options ",
+    "Start a New Drawing ",          "Making Tessarixes ",          "Saving Drawings to Disk ",
+    "Loading Drawings from Disk ",
+};
+static_assert(std::size(titles) == 13);
+
+constexpr std::size_t longest_word = 25;
+constexpr std::size_t narrow_line = 26;
+constexpr std::size_t narrow_page_lines = 8;
+constexpr std::size_t most_pages = 19;
+
+std::string read_text(int number) {
+    std::ifstream in(std::string(QMX_SOURCE_DIR) + "/resources/help/" + std::to_string(number) + ".txt",
+                     std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Display lines of a greedy wrap: words joined by one space while the line stays
+// shorter than `width`; a line feed ends a line.
+std::size_t display_lines(const std::string& text, std::size_t width) {
+    std::size_t lines = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::size_t length = 0, in_line = 0;
+        std::size_t at = start;
+        while (at < end) {
+            std::size_t word_end = text.find(' ', at);
+            if (word_end == std::string::npos || word_end > end) word_end = end;
+            std::size_t word = word_end - at;
+            if (word) {
+                std::size_t grown = in_line ? length + 1 + word : word;
+                if (grown >= width) {
+                    ++lines;
+                    grown = word;
+                }
+                length = grown;
+                in_line = 1;
+            }
+            at = word_end + 1;
+        }
+        ++lines;
+        if (end == text.size()) break;
+        start = end + 1;
+        if (start == text.size()) break;  // a final line feed ends the text
+    }
+    return lines;
+}
+
+TEST(HelpTexts, EachStartsWithItsTitleAndAnEmptyLine) {
+    for (int n = 0; n < 13; ++n) {
+        const std::string text = read_text(n);
+        EXPECT_EQ(text.substr(0, text.find('\n')), titles[n]) << "text " << n;
+        EXPECT_EQ(text.compare(std::string(titles[n]).size(), 2, "\n\n"), 0) << "text " << n;
+    }
+}
+
+TEST(HelpTexts, HoldOnlyPrintableAsciiAndLineFeeds) {
+    for (int n = 0; n < 13; ++n) {
+        const std::string text = read_text(n);
+        for (unsigned char c : text) EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << "text " << n << " byte " << int(c);
+    }
+}
+
+TEST(HelpTexts, NoWordIsLongerThanTheNarrowestLineAllows) {
+    for (int n = 0; n < 13; ++n) {
+        const std::string text = read_text(n);
+        std::size_t run = 0, longest = 0;
+        for (unsigned char c : text) {
+            run = c > 32 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        EXPECT_LE(longest, longest_word) << "text " << n;
+    }
+}
+
+TEST(HelpTexts, FitTheirPagesInTheNarrowestWindow) {
+    for (int n = 0; n < 13; ++n) {
+        const std::size_t lines = display_lines(read_text(n), narrow_line);
+        EXPECT_LE((lines + narrow_page_lines - 1) / narrow_page_lines, most_pages) << "text " << n;
+    }
+}
+
+TEST(HelpTexts, LineCountOfTheCheckItself) {
+    // "aaa bbb" at width 8 fits on one line; at width 7 it needs two; "\n\n" is two lines.
+    EXPECT_EQ(display_lines("aaa bbb\n", 8), 1u);
+    EXPECT_EQ(display_lines("aaa bbb\n", 7), 2u);
+    EXPECT_EQ(display_lines("a\n\nb\n", 10), 3u);
+}
+
+}  // namespace
