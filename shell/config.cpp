@@ -1,0 +1,221 @@
+#include "shell/config.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/bios/bios.h"
+#include "platform/dos/dos.h"
+#include "shell/shell_state.h"
+#include "ui/messages.h"
+#include "video/vidstuff.h"
+
+Config config;
+
+namespace {
+
+constexpr char header_text[] = "Tessarix Workshop configuration file.\r\n\x1a";
+static_assert(sizeof header_text <= sizeof Config::header);
+constexpr char file_name[] = "QMX_DEMO.CFG";
+constexpr uint16_t current_version = 116;
+constexpr int fixed_part_bytes = 48;  // header, version, recordSize, checksum
+constexpr int checksum_offset = 46;
+
+// Offsets of the fields in the file image.
+constexpr int at_version = 42, at_record_size = 44, at_checksum = 46, at_color_map = 48, at_use_mouse = 68,
+              at_video_mode = 70, at_output_format = 72, at_scale_to_fit = 74, at_fusion_dots = 76,
+              at_to_printer = 78, at_port = 80, at_handshake = 82, at_interocular = 84, at_monochrome = 86,
+              at_sound = 88;
+static_assert(at_sound + 2 == config_bytes);
+static_assert(at_color_map + color_map_bytes == at_use_mouse);
+
+void put16(uint8_t* out, int at, uint16_t v) {
+    out[at] = static_cast<uint8_t>(v);
+    out[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+uint16_t get16(const uint8_t* in, int at) { return static_cast<uint16_t>(in[at] | (in[at + 1] << 8)); }
+
+// The highest value each ranged field may hold; a file that carries more is refused,
+// since later readers index tables or shift by these values. Formats 1, 2, 3, 18 and
+// 24 to 26 can only be written to disk.
+struct FieldLimit {
+    uint16_t Config::* field;
+    uint16_t highest;
+};
+// field, highest value
+constexpr FieldLimit field_limits[] = {
+    {&Config::useMouse, 1},     {&Config::videoMode, 6}, {&Config::outputFormat, 26}, {&Config::scaleToFit, 1},
+    {&Config::fusionDots, 1},   {&Config::toPrinter, 1}, {&Config::port, 6},          {&Config::handshake, 3},
+    {&Config::interocular, 2},  {&Config::monochrome, 1}, {&Config::sound, 1},
+};
+static_assert(std::size(field_limits) == 11);
+
+constexpr bool disk_only_format(int format) {
+    return format == 1 || format == 2 || format == 3 || format == 18 || format >= 24;
+}
+
+bool values_in_range(const Config& c) {
+    for (const FieldLimit& limit : field_limits)
+        if (c.*limit.field > limit.highest) return false;
+    if (c.toPrinter && disk_only_format(c.outputFormat)) return false;
+    return c.colorMap.quantumShift <= 3 && c.colorMap.relative <= 1;
+}
+
+// Port 0..2 is LPT1..LPT3, 3..6 is COM1..COM4; a port exists when the BIOS knows its address.
+bool port_present(int port) {
+    return port < 3 ? bios::lpt_address(port) != 0 : bios::com_address(port - 3) != 0;
+}
+
+std::string config_path() { return std::string(programDir) + file_name; }
+
+void default_map_for_mode(ColorMap& map, int adapter) { setDefaultColorMap(map, adapter_default_colors(adapter)); }
+
+// A configuration made on another computer may name a mode or a port this one lacks.
+void fit_to_hardware(Config& c) {
+    c.recordSize = config_bytes;
+    int driver = 0, driverMode = 0;
+    if (!mode_driver(c.videoMode, &driver, &driverMode)) {
+        int adapter = adapter_code();
+        c.videoMode = static_cast<uint16_t>(adapter_default_mode(adapter));
+        default_map_for_mode(c.colorMap, adapter);
+    }
+    if (!port_present(c.port)) c.port = 0;
+}
+
+void refuse_warning() {
+    dos::print("WARNING: Your configuration file ");
+    dos::print(file_name);
+    dos::print(" cannot be correctly read.\n");
+    dos::print("Press any key to continue with the default configuration.\n");
+    dos::print("(This message will go away if you delete the file)\n");
+    bios::read_key();
+}
+
+// Reads the file into `image` (which holds the defaults beyond a shorter record) and
+// tells whether it passes every acceptance test, in order.
+bool read_acceptable(dos::File* f, uint8_t* image) {
+    if (dos::fread(image, 1, fixed_part_bytes, f) != fixed_part_bytes) return false;
+    if (std::memcmp(image, header_text, sizeof header_text) != 0) return false;
+    if (get16(image, at_version) > current_version) return false;
+    const uint16_t size = get16(image, at_record_size);
+    if (size > config_bytes || size < fixed_part_bytes) return false;
+    const std::size_t rest = size - fixed_part_bytes;
+    if (rest && dos::fread(image + fixed_part_bytes, 1, rest, f) != rest) return false;
+    const Config loaded = readConfigImage(image);
+    return configChecksum(loaded) == loaded.checksum && values_in_range(loaded);
+}
+
+}  // namespace
+
+void writeConfigImage(const Config& c, uint8_t* out) {
+    std::memcpy(out, c.header, sizeof c.header);
+    put16(out, at_version, c.version);
+    put16(out, at_record_size, c.recordSize);
+    put16(out, at_checksum, c.checksum);
+    writeColorMap(c.colorMap, out + at_color_map);
+    put16(out, at_use_mouse, c.useMouse);
+    put16(out, at_video_mode, c.videoMode);
+    put16(out, at_output_format, c.outputFormat);
+    put16(out, at_scale_to_fit, c.scaleToFit);
+    put16(out, at_fusion_dots, c.fusionDots);
+    put16(out, at_to_printer, c.toPrinter);
+    put16(out, at_port, c.port);
+    put16(out, at_handshake, c.handshake);
+    put16(out, at_interocular, c.interocular);
+    put16(out, at_monochrome, c.monochrome);
+    put16(out, at_sound, c.sound);
+}
+
+Config readConfigImage(const uint8_t* in) {
+    Config c;
+    std::memcpy(c.header, in, sizeof c.header);
+    c.version = get16(in, at_version);
+    c.recordSize = get16(in, at_record_size);
+    c.checksum = get16(in, at_checksum);
+    c.colorMap = readColorMap(in + at_color_map);
+    c.useMouse = get16(in, at_use_mouse);
+    c.videoMode = get16(in, at_video_mode);
+    c.outputFormat = get16(in, at_output_format);
+    c.scaleToFit = get16(in, at_scale_to_fit);
+    c.fusionDots = get16(in, at_fusion_dots);
+    c.toPrinter = get16(in, at_to_printer);
+    c.port = get16(in, at_port);
+    c.handshake = get16(in, at_handshake);
+    c.interocular = get16(in, at_interocular);
+    c.monochrome = get16(in, at_monochrome);
+    c.sound = get16(in, at_sound);
+    return c;
+}
+
+void setConfigDefaults(Config& c) {
+    c = Config{};
+    std::memcpy(c.header, header_text, sizeof header_text);
+    c.version = current_version;
+    c.recordSize = config_bytes;
+    const int adapter = adapter_code();
+    default_map_for_mode(c.colorMap, adapter);
+    c.useMouse = 1;
+    // Before an adapter is found (it has no mode) mode 0 stands in.
+    const int mode = adapter_default_mode(adapter);
+    c.videoMode = static_cast<uint16_t>(mode < 0 ? 0 : mode);
+    c.outputFormat = 11;
+    c.scaleToFit = 1;
+    c.fusionDots = 1;
+    c.toPrinter = 1;
+    c.port = 0;
+    c.handshake = 3;
+    c.interocular = 1;
+    c.monochrome = 0;
+    c.sound = 1;
+    c.checksum = configChecksum(c);
+}
+
+uint16_t configChecksum(const Config& c) {
+    uint8_t image[config_bytes];
+    writeConfigImage(c, image);
+    image[checksum_offset] = image[checksum_offset + 1] = 0;
+    const int covered = c.recordSize < config_bytes ? c.recordSize : config_bytes;
+    uint16_t sum = 0;
+    for (int i = 0; i < covered; ++i) sum = static_cast<uint16_t>(sum + image[i]);
+    return sum;
+}
+
+int loadConfig(Config& c) {
+    setConfigDefaults(c);
+    dos::File* f = dos::fopen(config_path().c_str(), "rb");
+    if (!f) return 0;
+    uint8_t image[config_bytes];
+    writeConfigImage(c, image);
+    if (!read_acceptable(f, image)) {
+        refuse_warning();
+        dos::fclose(f);
+        setConfigDefaults(c);
+        return 0;
+    }
+    c = readConfigImage(image);
+    fit_to_hardware(c);
+    dos::fclose(f);
+    return 1;
+}
+
+int saveConfig() {
+    dos::File* f = dos::fopen(config_path().c_str(), "wb");
+    if (!f) {
+        show_message(12);
+        return 0;
+    }
+    // A saved file is always a whole record of this version.
+    config.version = current_version;
+    config.recordSize = config_bytes;
+    config.checksum = configChecksum(config);
+    uint8_t image[config_bytes];
+    writeConfigImage(config, image);
+    const bool written = dos::fwrite(image, config_bytes, 1, f) == 1;
+    // A full disk may only show when the buffered bytes are flushed at the close.
+    const bool closed = dos::fclose(f) == 0;
+    if (!written || !closed) {
+        show_message(12);
+        return 0;
+    }
+    return 1;
+}
