@@ -1,0 +1,116 @@
+#include "shell/main_menu.h"
+
+#include <cstdint>
+
+#include "platform/heap/heap.h"
+#include "shell/internal_error.h"
+#include "shell/main.h"
+#include "ui/help.h"
+#include "ui/input.h"
+#include "ui/messages.h"
+#include "ui/window.h"
+#include "video/vidstuff.h"
+
+int menuSelection = 0;
+
+namespace {
+
+// All bits set: no figure recorded yet.
+uint32_t memoryBaseline = 0xFFFFFFFFu;
+
+int helpAction(int text) {
+    show_help(text, 100, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return 1;
+}
+
+// The actions that later parts of the program bring return to the menu until then.
+int returnToMenu() { return 1; }
+int quitAction() { return 0; }
+
+struct MenuRow {
+    const char* label;
+    int (*action)();
+};
+// label, action (0 ends the program, anything else returns to the menu)
+const MenuRow menuRows[] = {
+    {"About this Demo Program...", showAbout},
+    {"Intro to Tessarix Workshop", [] { return helpAction(0); }},
+    {"Ordering Tessarix Workshop", [] { return helpAction(1); }},
+    {"How to see Tessarixes", [] { return helpAction(2); }},
+    {"General Set Up", returnToMenu},
+    {"Drawing Demo #1", returnToMenu},
+    {"Drawing Demo #2", returnToMenu},
+    {"Drawing Demo #3", returnToMenu},
+    {"Start a New Drawing", returnToMenu},
+    {"Import a PCX File", returnToMenu},
+    {"Print a File", returnToMenu},
+    {"Quit", quitAction},
+};
+static_assert(std::size(menuRows) == mainMenuRows);
+
+const char* itemText(int i) { return i >= 0 && i < mainMenuRows ? menuRows[i].label : nullptr; }
+int itemCount() { return mainMenuRows; }
+
+ListBox menuList = make_list(mainMenuRows, 26, 0, itemText, itemCount);
+Button okayButton = make_push_button("Okay");
+Button quitButton = make_push_button("Quit");
+
+Window& mainMenuWindow() {
+    static Window window = [] {
+        Window w;
+        w.titleCount = 1;
+        w.title[0] = "Main Menu";
+        w.list = &menuList;
+        w.focus = &okayButton;
+        w.defaultButton = &okayButton;
+        w.cancelButton = &quitButton;
+        w.columns = 2;
+        set_window_column(&w, 0, {&menuList});
+        set_window_column(&w, 1, {&okayButton, &quitButton});
+        link_focus_ring({&okayButton, &quitButton});
+        return w;
+    }();
+    return window;
+}
+
+}  // namespace
+
+const char* mainMenuLabel(int row) { return itemText(row); }
+
+int runMainMenu(int* selection) {
+    Window& menu = mainMenuWindow();
+    int result = 0;
+    for (;;) {
+        menu.initialSelection = menuSelection;
+        window_layout(&menu);
+        window_open(&menu, ui_black(), ui_white(), ui_black(), ui_mid(), nullptr, 0);
+        flush_input();
+        int esc = 0;
+        result = window_run_blinking(&menu, &menuSelection, &esc);
+        window_close(&menu, nullptr);
+        if (!esc) break;
+        if (ask_question(6) == answer_yes) break;
+    }
+    if (selection) *selection = menuSelection;
+    return result == 27 ? 0 : 1;
+}
+
+int runMainLoop() {
+    int selection = 0;
+    while (runMainMenu(&selection)) {
+        checkMemory();
+        if (!menuRows[selection].action()) break;
+    }
+    orderFormWanted = 1;
+    return 0;
+}
+
+int checkMemory() {
+    if (heap::check() < 0) InternalError("main", 144);
+    uint32_t free = heap::free_above_top();
+    if (memoryBaseline == 0xFFFFFFFFu) memoryBaseline = free;
+    else if (free != memoryBaseline) InternalError("main", 165);
+    return 0;
+}
+
+int isLastHeapBlock(const void* block) { return heap::is_last_block(block) ? 1 : 0; }
