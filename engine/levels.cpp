@@ -1,0 +1,61 @@
+#include "engine/levels.h"
+
+#include <array>
+
+namespace {
+
+using ByteTable = std::array<int8_t, 256>;
+
+ByteTable wrapTable(int colors) {
+    ByteTable t{};
+    for (int v = 0; v < 256; ++v) t[v] = wrapLevel(static_cast<int8_t>(v), colors);
+    return t;
+}
+
+}  // namespace
+
+int8_t wrapLevel(int8_t value, int colors) {
+    if (colors <= 0) return value;
+    const int half = colors / 2;
+    int v = value;
+    while (v > half) v -= colors;
+    while (v < -half) v += colors;
+    return static_cast<int8_t>(v);
+}
+
+void colorsToLevels(uint8_t* strip, unsigned width, unsigned height, const ColorMap& map,
+                    int colors) {
+    if (width == 0 || height == 0) return;
+    const ByteTable wrap = wrapTable(colors);
+    std::array<int8_t, 16> colorLevel{};  // wrapped level of each colour number
+    for (int c = 0; c < 16; ++c) colorLevel[c] = wrap[static_cast<uint8_t>(map.level[c])];
+
+    for (unsigned x = 0; x < width; ++x)
+        strip[x] = static_cast<uint8_t>(colorLevel[strip[x] & 0x0F]);
+    const uint32_t end = static_cast<uint32_t>(width) * height;
+    if (!map.relative) {
+        for (uint32_t i = width; i < end; ++i)
+            strip[i] = static_cast<uint8_t>(colorLevel[strip[i] & 0x0F]);
+        return;
+    }
+    for (uint32_t i = width; i < end; ++i) {
+        const auto above = static_cast<int8_t>(strip[i - width]);
+        const auto difference = static_cast<uint8_t>(map.level[strip[i] & 0x0F] - above);
+        strip[i] = static_cast<uint8_t>(above + wrap[difference]);
+    }
+}
+
+void checkRelativeLevels(const uint8_t* strip, unsigned width, unsigned height,
+                         const ColorMap& map, int colors, uint16_t& warning) {
+    if (!map.relative || width == 0 || height == 0) return;
+    const int high = colors / 2;
+    const int low = high + 1 - colors;
+    const uint8_t* last = strip + static_cast<uint32_t>(width) * (height - 1);
+    for (unsigned x = 0; x < width; ++x) {
+        const int level = static_cast<int8_t>(last[x]);
+        if (level > high || level < low) {
+            warning = 1;
+            return;
+        }
+    }
+}

@@ -1,0 +1,43 @@
+// Moving pixels between the screen, the 4-bit capture buffer and the 8-bit strip
+// buffers, and the bit packing of the bitmap writer.
+//
+// Capture buffer ("nibble buffer"): two pixels a byte, the left one in the high half,
+// (x1 - x0) / 2 bytes a row, rows one after another; each value is a colour number.
+#pragma once
+
+#include <cstdint>
+
+// Copies the screen region into the nibble buffer ((x1 - x0) * (y1 - y0) / 2 bytes),
+// through the screen memory layout of the current mode, and records the buffer and
+// its size for unpackStrip and packStrip. x0 and x1 - x0 are multiples of 8 and the
+// region lies on the screen.
+void captureScreen(int x0, int y0, int x1, int y1, uint8_t* buffer);
+
+// Writes the nibble buffer to the screen region. The buffer is converted in place on
+// the way and holds no nibbles afterwards. With `monochrome` every pixel shows by bit
+// 0 of its value alone: colour 0 or 15 on the planar layout, 0 or 3 on CGA four-colour
+// (the one-bit layouts always show bit 0).
+void displayBuffer(int x0, int y0, int x1, int y1, uint8_t* buffer, bool monochrome);
+
+// Records the capture buffer that unpackStrip and packStrip work on (captureScreen
+// does this for the buffer it fills).
+void setCaptureBuffer(uint8_t* buffer, unsigned width, unsigned height);
+
+// Strip k of the recorded capture buffer (pixels k * width .. k * width + width - 1 of
+// every row) to and from a strip buffer of one byte per pixel. packStrip keeps only
+// the low four bits of each byte. (k + 1) * width must not exceed the capture width.
+void unpackStrip(uint8_t* strip, unsigned k, unsigned width);
+void packStrip(const uint8_t* strip, unsigned k, unsigned width);
+
+// Packs the lowest `bits` (1 to 4) bits of each of n pixel bytes into `out`, each
+// pixel's bit 0 first, the first bit of a byte in bit 7, and leaves every pixel byte
+// rotated right by `bits`. A trailing partial byte is not stored. Returns the number
+// of bytes stored.
+unsigned extractBits(uint8_t* out, uint8_t* in, unsigned n, unsigned bits);
+
+// Rotates each of n bytes left by `bits` (1 to 7); 8 leaves them alone.
+void rotateBits(uint8_t* buffer, unsigned n, unsigned bits);
+
+// One decoded PCX scan line of one plane, as screen memory bytes of the current mode
+// (a full screen row of them), straight into screen row y.
+void writePcxRow(const uint8_t* row, int y, int plane);
