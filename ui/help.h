@@ -10,3 +10,10 @@ constexpr int help_text_count = 13;
 // nothing was shown; resultOut receives 13 (Enter / "Okay") or 27 (Esc), 0 when nothing
 // was shown. Every pointer may be null.
 int show_help(int number, int percent, int* x1, int* y1, int* x2, int* y2, int* resultOut);
+
+// The word wrap of the window: fills `line` (at most charsPerLine - 1 characters, zero
+// terminated; `line` holds charsPerLine bytes) from `p` and returns where the next line
+// starts, or null when the text ends with this line. Words are runs of bytes above 32;
+// a line feed ends a line; other control bytes count as spaces; a word longer than a
+// line is broken.
+const char* help_wrap_line(const char* p, int charsPerLine, char* line);
