@@ -1,0 +1,71 @@
+// All user input: keys, the mouse and the BIOS tick count merged into one stream of
+// event codes, and the mouse pointer with its hide/show nesting.
+#pragma once
+
+#include <cstdint>
+
+// Mouse events; keys are 1 .. 255 or 256 + scan code.
+constexpr int EV_CLICK = -1;
+constexpr int EV_RIGHT_CLICK = -2;
+constexpr int EV_HELD = -3;
+constexpr int EV_DOUBLE_CLICK = -4;
+
+constexpr int KEY_BACKSPACE = 8;
+constexpr int KEY_TAB = 9;
+constexpr int KEY_ENTER = 13;
+constexpr int KEY_ESC = 27;
+constexpr int KEY_SHIFT_TAB = 256 + 15;
+constexpr int KEY_F1 = 256 + 59, KEY_F2 = 256 + 60, KEY_F3 = 256 + 61, KEY_F4 = 256 + 62, KEY_F5 = 256 + 63,
+              KEY_F6 = 256 + 64, KEY_F7 = 256 + 65, KEY_F8 = 256 + 66, KEY_F9 = 256 + 67, KEY_F10 = 256 + 68;
+constexpr int KEY_HOME = 256 + 71;
+constexpr int KEY_UP = 256 + 72;
+constexpr int KEY_PGUP = 256 + 73;
+constexpr int KEY_LEFT = 256 + 75;
+constexpr int KEY_RIGHT = 256 + 77;
+constexpr int KEY_END = 256 + 79;
+constexpr int KEY_DOWN = 256 + 80;
+constexpr int KEY_PGDN = 256 + 81;
+constexpr int KEY_INS = 256 + 82;
+constexpr int KEY_DEL = 256 + 83;
+
+// Waits for the next event, calling idle (when given) and then the platform's wait for
+// the user on every turn that finds nothing.
+int get_event(void (*idle)());
+// Discards waiting keys and counted left-button presses.
+void flush_input();
+int key_waiting();
+int read_key();  // waits; character code, or 256 + scan code for extended keys
+
+// The BIOS tick count (about 18.2 a second, back to 0 at midnight).
+uint32_t read_ticks();
+// Ticks from `then` to `now`, across midnight too; no wait lasts a day.
+uint32_t tick_difference(uint32_t now, uint32_t then);
+uint32_t ticks_since(uint32_t then);
+
+// While a source is set, get_event hands out its codes instead of the user's (the
+// scripted demos). The second form also receives the caller's idle function. Null = none.
+void set_demo_event_source(int (*source)(void));
+void set_demo_idle_event_source(int (*source)(void (*idle)()));
+
+// ----- mouse ---------------------------------------------------------------------------
+// 1 when a mouse driver is present; then resets it and gives its number of buttons.
+int mouse_detect(int* buttons);
+int mouse_present();
+int mouse_buttons();
+// Resets the driver for the mode just set: hidden, scaled, limited to the screen.
+void mouse_setup_for_mode(int adapter);
+// The mode switch decides whether the mouse is in use; the demos take it away and give
+// it back (hide before taking it away, show after giving it back).
+void mouse_set_in_use(int inUse);
+int mouse_in_use();
+void mouse_hide();
+void mouse_show();
+void mouse_enable();  // once at start-up: from here on hide and show take effect
+int mouse_hide_count();
+int mouse_x();
+int mouse_y();
+void mouse_move_to(int x, int y);
+void mouse_limit(int left, int top, int right, int bottom);  // right and bottom exclusive
+// Presses of button 0 (left) or 1 (right) since the last query; returns the button
+// status (bit 0 left down, bit 1 right down). Any out pointer may be null.
+int mouse_presses(int button, int* count, int* x, int* y);

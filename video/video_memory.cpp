@@ -1,0 +1,40 @@
+// The graphics library's work memory: its one request is served from a 4096-byte block
+// taken from the heap at start-up, so a mode switch never depends on free memory.
+#include <cstddef>
+
+#include "platform/heap/heap.h"
+#include "shell/internal_error.h"
+#include "video/gfx/graphics.h"
+#include "video/video_internal.h"
+
+namespace {
+
+constexpr std::size_t blockSize = 4096;
+void* block = nullptr;
+
+void* get_memory(std::size_t size) {
+    if (size != blockSize) InternalError("vidstuff", 698);
+    return block;
+}
+
+void release_memory(void* released, std::size_t size) {
+    if (released != block) InternalError("vidstuff", 708);
+    if (size != blockSize) InternalError("vidstuff", 709);
+}
+
+}  // namespace
+
+namespace video_detail {
+
+bool allocate_graphics_memory() {
+    gfx::set_memory_hooks(get_memory, release_memory);
+    if (!block) block = heap::alloc(blockSize);
+    return block != nullptr;
+}
+
+void free_graphics_memory() {
+    heap::free(block);
+    block = nullptr;
+}
+
+}  // namespace video_detail
