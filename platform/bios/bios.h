@@ -8,6 +8,11 @@
 
 namespace bios {
 
+// Power-on: empties the keyboard buffer, clears the shift flags and opens the printer
+// ports configured by QMX_LPT1 .. QMX_LPT3 (files are created or truncated).
+void start();
+void stop();  // closes the printer ports (a printer command is waited for)
+
 // ----- keyboard ------------------------------------------------------------------
 constexpr int keyboard_buffer_size = 15;  // keys the BIOS buffer holds, as on the PC
 

@@ -15,6 +15,20 @@ namespace host {
 void start();
 void stop();  // idempotent; runs from the platform's exit processing
 
+// At exit: when the program leaves text on the text screen, the window stays until a
+// key or the close button (SDL host taking input from the window; otherwise nothing).
+void keep_text_screen();
+
+// The platform's own clean-up, for the ways out that cannot go through exit(): the
+// window closed (the PC switched off) and a script ending during exit processing.
+void set_shutdown_handler(void (*handler)());
+// Ends the process at once, as switching the PC off would: standard streams flushed,
+// the shutdown handler run, no atexit processing.
+[[noreturn]] void power_off(int exit_code);
+
+// True when input comes from a script (QMX_INPUT).
+bool scripted();
+
 // ----- the two ways to wait (the DOS idle call) ----------------------------------
 // One turn of a loop waiting for the user (a key or a click). With a script, the next
 // script line is carried out here and only here. Ends the process with exit code 3
@@ -40,6 +54,7 @@ DateTime date_time();
 void beep(int hz, int ms);                     // square wave; headless: time passes only
 void pump_events();                            // take window events now, never waits
 void present();                                // show the current frame when it changed
-bool snapshot(const std::string& path);        // PNG of the screen as shown
+// PNG of the screen as shown; a relative path lies in QMX_SNAPSHOTS.
+bool snapshot(const std::string& path);
 
 }  // namespace host

@@ -7,12 +7,12 @@ namespace host {
 
 struct Backend {
     const char* name;
-    bool (*open)();                 // false when the backend cannot start
+    bool (*open)(bool scripted);    // false when the backend cannot start
     void (*close)();
-    void (*pump_events)();          // real input into the BIOS buffer and the mouse
+    void (*pump_events)();          // window events; without a script also keys and the mouse
     void (*present)();              // redraw the window from video memory when changed
-    void (*idle)();                 // a short sleep while waiting (no busy CPU)
-    void (*beep)(int hz, int ms);
+    void (*idle)(int max_ms);       // wait up to max_ms for window events (no busy CPU)
+    void (*beep)(int hz, int ms);   // start the tone; the caller lets the time pass
     void (*keep_text_screen)();     // at exit with text on screen: wait for a key or close
 };
 

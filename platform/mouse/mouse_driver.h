@@ -9,7 +9,10 @@
 
 namespace mouse_driver {
 
-bool installed();            // false with QMX_MOUSE=none (the int 33h vector is empty)
+// Loads the driver as QMX_MOUSE says (none, 1 or 2 buttons) and points the int 33h
+// vector at it; without a driver the vector points at an IRET, as on many PCs.
+void install();
+bool installed();            // false with QMX_MOUSE=none
 uint8_t vector_first_byte(); // first byte at the int 33h vector: CFh (IRET) when absent
 
 int reset();                                // function 0: number of buttons, 0 = none

@@ -1,0 +1,198 @@
+#include "platform/host/port_sink.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+namespace host {
+namespace {
+
+bool writable_now(int fd, bool& hung_up) {
+    pollfd p{fd, POLLOUT, 0};
+    hung_up = false;
+    if (poll(&p, 1, 0) <= 0) return false;
+    if (p.revents & (POLLERR | POLLHUP)) {
+        hung_up = true;
+        return false;
+    }
+    return (p.revents & POLLOUT) != 0;
+}
+
+// Raw mode: no line editing, echo, signals or translations; speed, character size,
+// parity and stop bits stay as the system set them.
+void make_raw(int fd) {
+    termios t{};
+    if (tcgetattr(fd, &t) != 0) return;
+    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag |= CREAD;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    tcsetattr(fd, TCSANOW, &t);
+}
+
+// The command's shell starts with the signal dispositions of a fresh process.
+[[noreturn]] void run_command(int read_end, const std::string& command) {
+    dup2(read_end, 0);
+    for (int sig : {SIGPIPE, SIGINT, SIGQUIT}) std::signal(sig, SIG_DFL);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+}  // namespace
+
+PortSink::PortSink(std::string setting, Kind kind, bool duplex)
+    : setting_(std::move(setting)), kind_(kind), duplex_(duplex) {}
+
+std::unique_ptr<PortSink> PortSink::open(const std::string& setting, bool duplex) {
+    if (!setting.empty() && setting[0] == '|') {
+        std::unique_ptr<PortSink> sink(new PortSink(setting, Kind::pipe, duplex));
+        // A command that has ended must show as a failing port, not kill the process.
+        std::signal(SIGPIPE, SIG_IGN);
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) {
+            sink->gone_ = true;
+            return sink;
+        }
+        std::fflush(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) run_command(fds[0], setting.substr(1));
+        close(fds[0]);
+        if (pid < 0) {
+            close(fds[1]);
+            sink->gone_ = true;
+            return sink;
+        }
+        sink->child_ = pid;
+        sink->fd_ = fds[1];
+        fcntl(sink->fd_, F_SETFL, fcntl(sink->fd_, F_GETFL) | O_NONBLOCK);
+        return sink;
+    }
+    // A path under /dev names a device even while it is missing (a printer not plugged in).
+    struct stat st{};
+    bool device = setting.rfind("/dev/", 0) == 0 ||
+                  (stat(setting.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)));
+    std::unique_ptr<PortSink> sink(new PortSink(setting, device ? Kind::device : Kind::file, duplex));
+    if (device) {
+        sink->open_device();
+    } else {
+        sink->fd_ = ::open(setting.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (sink->fd_ < 0) {
+            std::fprintf(stderr, "%s cannot be created: %s\n", setting.c_str(), std::strerror(errno));
+            sink->gone_ = true;
+        }
+    }
+    return sink;
+}
+
+// A device that is not there yet (a printer switched off) is tried again at each use.
+void PortSink::open_device() {
+    int flags = (duplex_ ? O_RDWR : O_WRONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    fd_ = ::open(setting_.c_str(), flags);
+    if (fd_ < 0) return;
+    terminal_ = isatty(fd_) != 0;
+    if (terminal_) {
+        saved_termios_ = tcgetattr(fd_, &saved_) == 0;
+        make_raw(fd_);
+    }
+}
+
+bool PortSink::ensure_open() {
+    if (gone_) return false;
+    if (fd_ < 0 && kind_ == Kind::device) open_device();
+    return fd_ >= 0;
+}
+
+PortSink::~PortSink() {
+    if (fd_ >= 0) {
+        if (saved_termios_) tcsetattr(fd_, TCSADRAIN, &saved_);
+        close(fd_);
+    }
+    // The command gets the end of its input and is waited for, as pclose() does.
+    if (child_ > 0) {
+        int status = 0;
+        while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+}
+
+PortSink::Result PortSink::put(uint8_t byte) {
+    if (!ensure_open()) return gone_ ? Result::gone : Result::busy;
+    for (;;) {
+        ssize_t n = write(fd_, &byte, 1);
+        if (n == 1) return Result::sent;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EPIPE) {
+            gone_ = true;
+            return Result::gone;
+        }
+        if (n < 0 && kind_ == Kind::device && errno != EAGAIN) {
+            // The device went away (unplugged, switched off): open it again next time.
+            close(fd_);
+            fd_ = -1;
+        }
+        return Result::busy;
+    }
+}
+
+bool PortSink::can_take() {
+    if (!ensure_open()) return false;
+    if (kind_ == Kind::file) return true;
+    bool hung_up = false;
+    bool ok = writable_now(fd_, hung_up);
+    if (hung_up && kind_ == Kind::pipe) gone_ = true;
+    return ok;
+}
+
+bool PortSink::gone() {
+    if (!gone_ && kind_ == Kind::pipe && fd_ >= 0) {
+        bool hung_up = false;
+        writable_now(fd_, hung_up);
+        if (hung_up) gone_ = true;
+    }
+    return gone_;
+}
+
+bool PortSink::byte_waiting() {
+    if (lookahead_ >= 0) return true;
+    if (!terminal_ || !ensure_open()) return false;
+    uint8_t b = 0;
+    if (read(fd_, &b, 1) == 1) lookahead_ = b;
+    return lookahead_ >= 0;
+}
+
+bool PortSink::take_byte(uint8_t& byte) {
+    if (!byte_waiting()) return false;
+    byte = static_cast<uint8_t>(lookahead_);
+    lookahead_ = -1;
+    return true;
+}
+
+void PortSink::modem_lines(bool& cts, bool& dsr) {
+    cts = dsr = true;
+    if (kind_ == Kind::pipe && gone()) {
+        cts = dsr = false;  // nothing is attached any more
+        return;
+    }
+    if (!terminal_) {
+        if (kind_ == Kind::device && !ensure_open()) cts = dsr = false;
+        return;
+    }
+    int bits = 0;
+    if (ensure_open() && ioctl(fd_, TIOCMGET, &bits) == 0) {
+        cts = (bits & TIOCM_CTS) != 0;
+        dsr = (bits & TIOCM_DSR) != 0;
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,309 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/bios/bios.h"
+#include "platform/host/host.h"
+#include "platform/host/host_backend.h"
+#include "platform/host/keys.h"
+#include "platform/host/screen_image.h"
+#include "platform/host/sdl_keys.h"
+#include "platform/mouse/mouse_driver.h"
+#include "platform/vga/vga.h"
+
+namespace host {
+namespace {
+
+constexpr int initial_width = 960, initial_height = 720;  // 4:3, as the monitor
+constexpr Uint32 pump_interval_ms = 4;      // polling the window during long work
+constexpr Uint32 redraw_interval_ms = 30;   // redraws during long work
+constexpr Uint32 cursor_blink_ms = 267;     // the text cursor's half period
+constexpr int audio_rate = 44100;
+
+struct Shown {
+    uint32_t generation = 0;
+    bool pointer = false;
+    int x = 0, y = 0, hot_x = 0, hot_y = 0;
+    std::array<uint16_t, 32> masks{};
+    int cursor_row = -1, cursor_column = -1;
+    bool cursor_on = false;
+    bool operator==(const Shown&) const = default;
+};
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int texture_width = 0, texture_height = 0;
+    int image_width = 640, image_height = 400;  // the picture last shown
+    bool scripted = false;
+    bool drop_text = false;  // text of a key press already delivered
+    bool dirty = true;
+    Shown shown;
+    Uint32 last_pump = 0, last_redraw = 0;
+    SDL_AudioDeviceID audio = 0;
+    bool audio_tried = false;
+    int audio_freq = audio_rate;
+};
+
+Window w;
+
+// The 4:3 picture area inside the window (letterboxed), in the given units.
+SDL_Rect picture_area(int width, int height) {
+    SDL_Rect r{0, 0, width, height};
+    if (width * 3 > height * 4) {
+        r.w = height * 4 / 3;
+        r.x = (width - r.w) / 2;
+    } else {
+        r.h = width * 3 / 4;
+        r.y = (height - r.h) / 2;
+    }
+    return r;
+}
+
+Shown what_to_show() {
+    Shown s;
+    s.generation = vga::generation();
+    if (vga::in_graphics()) {
+        s.pointer = mouse_driver::pointer_visible();
+        if (s.pointer) {
+            int buttons = 0;
+            mouse_driver::get_position(s.x, s.y, buttons);
+            s.hot_x = mouse_driver::pointer_hot_x();
+            s.hot_y = mouse_driver::pointer_hot_y();
+            s.masks = mouse_driver::pointer_masks();
+        }
+    } else {
+        s.cursor_row = vga::text_cursor_row();
+        s.cursor_column = vga::text_cursor_column();
+        s.cursor_on = (SDL_GetTicks() / cursor_blink_ms) % 2 == 0;
+    }
+    return s;
+}
+
+// The PC's blinking underline cursor; only the window shows it, snapshots do not.
+void draw_text_cursor(ScreenImage& image, const Shown& s) {
+    if (!s.cursor_on || s.cursor_column >= vga::text_columns) return;
+    for (int y = 14; y < 16; ++y)
+        for (int x = 0; x < 8; ++x)
+            image.rgb[static_cast<std::size_t>(s.cursor_row * 16 + y) * image.width + s.cursor_column * 8 + x] = 0xAAAAAA;
+}
+
+void redraw() {
+    Shown s = what_to_show();
+    if (!w.dirty && s == w.shown) return;
+    w.shown = s;
+    w.dirty = false;
+    w.last_redraw = SDL_GetTicks();
+    ScreenImage image = compose_screen();
+    if (!vga::in_graphics()) draw_text_cursor(image, s);
+    w.image_width = image.width;
+    w.image_height = image.height;
+    if (!w.texture || w.texture_width != image.width || w.texture_height != image.height) {
+        if (w.texture) SDL_DestroyTexture(w.texture);
+        w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, image.width,
+                                      image.height);
+        w.texture_width = image.width;
+        w.texture_height = image.height;
+    }
+    if (!w.texture) return;
+    SDL_UpdateTexture(w.texture, nullptr, image.rgb.data(), image.width * 4);
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(w.renderer, &out_w, &out_h);
+    SDL_Rect area = picture_area(out_w, out_h);
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(w.renderer);
+    SDL_RenderCopy(w.renderer, w.texture, nullptr, &area);
+    SDL_RenderPresent(w.renderer);
+}
+
+// Window coordinates to a screen pixel of the mode; the text screen's pointer
+// counts 200 lines as the driver's does.
+void move_pointer(int wx, int wy) {
+    int win_w = 0, win_h = 0;
+    SDL_GetWindowSize(w.window, &win_w, &win_h);
+    SDL_Rect area = picture_area(win_w, win_h);
+    if (area.w <= 0 || area.h <= 0) return;
+    int width = vga::in_graphics() ? vga::geometry().width : 640;
+    int height = vga::in_graphics() ? vga::geometry().height : 200;
+    int px = std::clamp((wx - area.x) * width / area.w, 0, width - 1);
+    int py = std::clamp((wy - area.y) * height / area.h, 0, height - 1);
+    mouse_driver::host_move_to_pixel(px, py);
+}
+
+void toggle_full_screen() {
+    bool full = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    w.dirty = true;
+}
+
+void deliver_text(const char* utf8) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    while (*p) {
+        char32_t cp = *p;
+        int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
+        cp &= extra ? (0x3F >> extra) : 0x7F;
+        ++p;
+        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p) cp = (cp << 6) | (*p & 0x3F);
+        if (auto c = keys::cp437_from_unicode(cp); c && *c >= 0x20) bios::push_key(keys::character(*c, false));
+    }
+}
+
+bool modifier(SDL_Scancode s) {
+    return (s >= SDL_SCANCODE_LCTRL && s <= SDL_SCANCODE_RGUI) || s == SDL_SCANCODE_CAPSLOCK ||
+           s == SDL_SCANCODE_NUMLOCKCLEAR || s == SDL_SCANCODE_SCROLLLOCK;
+}
+
+// One window event; `key_pressed` tells keep_text_screen that a key (not a Shift,
+// Ctrl or Alt alone) was pressed.
+void handle(const SDL_Event& e, bool& key_pressed) {
+    switch (e.type) {
+    case SDL_QUIT: power_off(0);
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) w.dirty = true;
+        break;
+    case SDL_KEYDOWN:
+        if ((e.key.keysym.mod & KMOD_ALT) &&
+            (e.key.keysym.scancode == SDL_SCANCODE_RETURN || e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+            if (!e.key.repeat) toggle_full_screen();
+            w.drop_text = true;
+            break;
+        }
+        if (!modifier(e.key.keysym.scancode)) key_pressed = true;
+        if (w.scripted) break;
+        bios::set_shift_flags(sdl_keys::shift_flags(static_cast<SDL_Keymod>(e.key.keysym.mod)));
+        if (auto k = sdl_keys::key_of(e.key.keysym)) {
+            bios::push_key(*k);
+            w.drop_text = true;
+        } else {
+            w.drop_text = false;
+        }
+        break;
+    case SDL_KEYUP:
+        if (!w.scripted) bios::set_shift_flags(sdl_keys::shift_flags(SDL_GetModState()));
+        break;
+    case SDL_TEXTINPUT:
+        if (w.scripted) break;
+        if (w.drop_text) w.drop_text = false;
+        else deliver_text(e.text.text);
+        break;
+    case SDL_MOUSEMOTION:
+        if (!w.scripted) move_pointer(e.motion.x, e.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (w.scripted) break;
+        move_pointer(e.button.x, e.button.y);
+        if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT)
+            mouse_driver::host_button(e.button.button == SDL_BUTTON_LEFT ? 0 : 1, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    default: break;
+    }
+}
+
+void drain_events(bool& key_pressed) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e, key_pressed);
+    w.last_pump = SDL_GetTicks();
+}
+
+bool open_sdl(bool scripted) {
+    w = Window{};
+    w.scripted = scripted;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    w.window = SDL_CreateWindow("Tessarix Workshop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, initial_width,
+                                initial_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w.window) {
+        SDL_Quit();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(w.window, 320, 240);
+    w.renderer = SDL_CreateRenderer(w.window, -1, 0);
+    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!w.renderer) {
+        SDL_DestroyWindow(w.window);
+        SDL_Quit();
+        return false;
+    }
+    SDL_StartTextInput();
+    redraw();
+    return true;
+}
+
+void close_sdl() {
+    if (w.audio) SDL_CloseAudioDevice(w.audio);
+    if (w.texture) SDL_DestroyTexture(w.texture);
+    if (w.renderer) SDL_DestroyRenderer(w.renderer);
+    if (w.window) SDL_DestroyWindow(w.window);
+    SDL_Quit();
+    w = Window{};
+}
+
+// Called very often during long work: looks at the window every few milliseconds and
+// redraws it now and then, so it stays responsive and shows the progress.
+void pump_sdl() {
+    Uint32 now = SDL_GetTicks();
+    if (now - w.last_pump < pump_interval_ms) return;
+    bool key = false;
+    drain_events(key);
+    if (now - w.last_redraw >= redraw_interval_ms) redraw();
+}
+
+void idle_sdl(int max_ms) {
+    bool key = false;
+    SDL_Event e;
+    if (max_ms > 0 && SDL_WaitEventTimeout(&e, max_ms)) handle(e, key);
+    drain_events(key);
+}
+
+void beep_sdl(int hz, int ms) {
+    if (!w.audio_tried) {
+        w.audio_tried = true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            SDL_AudioSpec want{}, have{};
+            want.freq = audio_rate;
+            want.format = AUDIO_S16SYS;
+            want.channels = 1;
+            want.samples = 1024;
+            w.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+            if (w.audio) {
+                w.audio_freq = have.freq;
+                SDL_PauseAudioDevice(w.audio, 0);
+            }
+        }
+    }
+    if (!w.audio || hz <= 0) return;
+    // Tones asked for faster than they play (virtual time) are not piled up.
+    if (SDL_GetQueuedAudioSize(w.audio) > static_cast<Uint32>(w.audio_freq) * 2) return;
+    std::vector<int16_t> samples(static_cast<std::size_t>(w.audio_freq) * static_cast<std::size_t>(ms) / 1000);
+    const double half_period = w.audio_freq / (2.0 * hz);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int>(static_cast<double>(i) / half_period) % 2 ? -4000 : 4000;
+    SDL_QueueAudio(w.audio, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+}
+
+void keep_text_sdl() {
+    SDL_FlushEvent(SDL_KEYDOWN);
+    SDL_FlushEvent(SDL_TEXTINPUT);
+    for (;;) {
+        redraw();
+        bool key = false;
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, 50)) {
+            if (e.type == SDL_QUIT) return;
+            handle(e, key);
+        }
+        if (key) return;
+    }
+}
+
+constexpr Backend sdl{"sdl", open_sdl, close_sdl, pump_sdl, redraw, idle_sdl, beep_sdl, keep_text_sdl};
+
+}  // namespace
+
+const Backend& sdl_backend() { return sdl; }
+
+}  // namespace host

@@ -1,0 +1,88 @@
+#include "platform/serial/serial.h"
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+#include "platform/host/port_sink.h"
+#include "platform/settings.h"
+
+namespace serial {
+namespace {
+
+std::array<std::unique_ptr<host::PortSink>, 4> ports;
+std::array<bool, 4> lost_warned{};
+
+std::size_t index_of(const host::PortSink* port) {
+    for (std::size_t i = 0; i < ports.size(); ++i)
+        if (ports[i].get() == port) return i;
+    return 0;
+}
+
+// UART register offsets from the port's base address.
+constexpr uint16_t reg_data = 0, reg_line_status = 5, reg_modem_status = 6;
+
+host::PortSink* port_at(uint16_t io_address, uint16_t& reg) {
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        if (ports[i] && io_address >= com_base[i] && io_address < com_base[i] + 8) {
+            reg = static_cast<uint16_t>(io_address - com_base[i]);
+            return ports[i].get();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void open_ports() {
+    close_ports();
+    const auto& s = settings::get();
+    for (std::size_t i = 0; i < ports.size(); ++i)
+        if (s.com[i]) ports[i] = host::PortSink::open(*s.com[i], true);
+    lost_warned = {};
+}
+
+void close_ports() {
+    for (auto& p : ports) p.reset();
+}
+
+bool exists(int com) { return com >= 0 && com < 4 && ports[static_cast<std::size_t>(com)] != nullptr; }
+
+uint8_t in(uint16_t io_address) {
+    uint16_t reg = 0;
+    host::PortSink* port = port_at(io_address, reg);
+    if (!port) return 0xFF;  // nothing answers on the bus
+    switch (reg) {
+    case reg_data: {
+        uint8_t b = 0;
+        return port->take_byte(b) ? b : 0;
+    }
+    case reg_line_status: {
+        uint8_t lsr = 0;
+        if (port->byte_waiting()) lsr |= lsr_data_ready;
+        // A line with nothing attached any more still shifts its bytes out, as a UART does.
+        if (port->can_take() || port->gone()) lsr |= lsr_thr_empty;
+        return lsr;
+    }
+    case reg_modem_status: {
+        bool cts = false, dsr = false;
+        port->modem_lines(cts, dsr);
+        return static_cast<uint8_t>((cts ? msr_cts : 0) | (dsr ? msr_dsr : 0));
+    }
+    default: return 0;
+    }
+}
+
+// Only the data register does something: speed, word format and the modem control
+// outputs stay as the system set them.
+void out(uint16_t io_address, uint8_t value) {
+    uint16_t reg = 0;
+    host::PortSink* port = port_at(io_address, reg);
+    if (!port || reg != reg_data) return;
+    if (port->put(value) == host::PortSink::Result::gone && !lost_warned[index_of(port)]) {
+        lost_warned[index_of(port)] = true;
+        std::fprintf(stderr, "%s has ended; what is sent to its serial port is lost\n", port->setting().c_str());
+    }
+}
+
+}  // namespace serial
