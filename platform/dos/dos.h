@@ -35,14 +35,17 @@ using Handler = void (*)(Call&);
 Handler get_vector(int number);
 void set_vector(int number, Handler handler);
 void dispatch(Call& call);               // through vector 21h
-// A device failed inside a DOS call: runs the handler at vector 24h. Returns true when
-// that handler answered "ignore" (AL = 0), false when it failed the call.
+// A device failed inside a DOS call: runs the handler at vector 24h (its Call has AH =
+// the allowed answers, bit 0 set while writing, and AL = the drive, 0 = A:). Returns
+// true when that handler answered "ignore" (AL = 0), false when it failed the call
+// (AL = 3, what the default handler answers). The DOS call fails either way.
 bool critical_error();
 // The handler DOS itself keeps at 21h (what a hook saves and calls).
 void builtin_services(Call& call);
 
 // ----- files -----------------------------------------------------------------------
 struct File;  // a C library stream on a DOS file
+// Modes r, w, a with + and b or t; without b the stream is in text mode (CR LF, Ctrl-Z).
 File* fopen(const char* path, const char* mode);   // "rb", "wb", "ab", "r+b", "w+b"
 std::size_t fread(void* buffer, std::size_t size, std::size_t count, File* f);
 std::size_t fwrite(const void* buffer, std::size_t size, std::size_t count, File* f);
@@ -50,15 +53,15 @@ int fseek(File* f, long offset, int whence);       // SEEK_SET, SEEK_CUR, SEEK_E
 long ftell(File* f);
 int fgetc(File* f);
 int fputc(int c, File* f);
-int fflush(File* f);
-int fclose(File* f);                               // nonzero when writing failed
-bool remove(const char* path);
-bool rename(const char* from, const char* to);
+int fflush(File* f);                               // null: every open stream
+int fclose(File* f);                               // nonzero when any write failed
+bool remove(const char* path);                     // true when done
+bool rename(const char* from, const char* to);     // within one drive; never replaces
 
 // ----- drives and directories --------------------------------------------------------
 int current_drive();                    // 0 = A:
 int set_current_drive(int drive);       // returns the number of drive letters (26)
-bool drive_ready(int drive);            // a folder is mapped and readable
+bool drive_ready(int drive);            // 0 = A:; a folder is mapped and readable
 // The current directory of a drive (1 = A:, 0 = the current drive) without the drive
 // and without the leading backslash, "" at the root; false when it cannot be read.
 bool current_directory(int drive, char* out, std::size_t out_size);

@@ -9,18 +9,30 @@
 
 namespace heap {
 
-// (Re)creates the arena; every earlier block becomes invalid.
+// Blocks start on paragraphs (16 bytes) and carry a one-paragraph header.
+constexpr std::size_t paragraph = 16;
+// The arena's place in the PC's memory: segment 2000h, where a program of this size
+// would find its far heap once its code, data and stack are loaded.
+constexpr uint32_t arena_base_linear = 0x20000;
+
+// (Re)creates the arena (rounded down to whole paragraphs); every earlier block
+// becomes invalid.
 void init(std::size_t bytes);
 std::size_t arena_size();
 
 // Null when no free block below the top nor the space above it can take n bytes.
+// A request of 0 bytes gets the smallest block. Blocks are 16-byte aligned.
 void* alloc(std::size_t n);
-void free(void* block);  // null is ignored
+// Null is ignored. A pointer that is not a live block is not freed; it marks the heap
+// damaged, so that check() reports it.
+void free(void* block);
 
 // Bytes between the heap's top and the end of the arena (the C library's coreleft()).
 uint32_t free_above_top();
 
-// Negative when the heap's bookkeeping is damaged, else positive (heapcheck()).
+// The C library's heapcheck(): heap_empty (no block) or heap_ok when the bookkeeping
+// is sound, heap_corrupt (negative) when it is damaged.
+constexpr int heap_corrupt = -1, heap_empty = 1, heap_ok = 2;
 int check();
 
 // True when no block lies after this one: it is the top-most block of the heap.
