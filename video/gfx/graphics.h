@@ -23,7 +23,11 @@ enum : int {
 // Line styles and widths, fill styles, write modes, fonts, justification.
 enum : int { SOLID_LINE = 0, DOTTED_LINE = 1, CENTER_LINE = 2, DASHED_LINE = 3, USERBIT_LINE = 4 };
 enum : int { NORM_WIDTH = 1, THICK_WIDTH = 3 };
-enum : int { EMPTY_FILL = 0, SOLID_FILL = 1, USER_FILL = 12 };
+enum : int {
+    EMPTY_FILL = 0, SOLID_FILL = 1, LINE_FILL = 2, LTSLASH_FILL = 3, SLASH_FILL = 4, BKSLASH_FILL = 5,
+    LTBKSLASH_FILL = 6, HATCH_FILL = 7, XHATCH_FILL = 8, INTERLEAVE_FILL = 9, WIDE_DOT_FILL = 10,
+    CLOSE_DOT_FILL = 11, USER_FILL = 12,
+};
 enum : int { COPY_PUT = 0, XOR_PUT = 1, OR_PUT = 2, AND_PUT = 3, NOT_PUT = 4 };
 enum : int { DEFAULT_FONT = 0, TRIPLEX_FONT = 1, SMALL_FONT = 2, SANS_SERIF_FONT = 3 };
 enum : int { HORIZ_DIR = 0, VERT_DIR = 1 };
@@ -38,8 +42,16 @@ struct palettetype {
 
 // ----- set-up ------------------------------------------------------------------------
 void detectgraph(int* driver, int* mode);     // adapter from QMX_ADAPTER
-int registerfarbgidriver(const void* image);  // driver number, or < 0 when refused
-int registerfarbgifont(const void* image);    // font number, or < 0 when refused
+// A driver image (driver_format.h) is checked and its mode table copied: the result is
+// the driver number (1 CGA, 2 EGAVGA, 3 HERC), or grInvalidDriver when the image is
+// damaged, and then nothing is registered. A font image (font_format.h) is checked and
+// kept by reference, so the caller keeps it in place while the font is in use: the
+// result is the font number (TRIPLEX_FONT for "TRIP", SANS_SERIF_FONT for "SANS"), or
+// grInvalidFont. The forms with a size also refuse an image longer than `size` bytes.
+int registerfarbgidriver(const void* image);
+int registerfarbgidriver(const void* image, std::size_t size);
+int registerfarbgifont(const void* image);
+int registerfarbgifont(const void* image, std::size_t size);
 void initgraph(int* driver, int* mode, const char* path);
 int graphresult();                            // the last result, then reset to grOk
 void closegraph();                            // safe at any time, also twice
