@@ -86,8 +86,12 @@ void expectWindowAt(const PngImage& png, const Rect& r, const std::string& what)
     EXPECT_EQ(png.at(mx, r.y + 1), white) << what << ": top fill";
     EXPECT_EQ(png.at(mx, r.y + r.h - 1), black) << what << ": bottom outline";
     EXPECT_EQ(png.at(mx, r.y + r.h - 2), white) << what << ": bottom fill";
-    if (r.x > 0) EXPECT_EQ(png.at(r.x - 1, my), black) << what << ": outside";
-    if (r.x + r.w < png.width) EXPECT_EQ(png.at(r.x + r.w, my), black) << what << ": outside";
+    if (r.x > 0) {
+        EXPECT_EQ(png.at(r.x - 1, my), black) << what << ": outside";
+    }
+    if (r.x + r.w < png.width) {
+        EXPECT_EQ(png.at(r.x + r.w, my), black) << what << ": outside";
+    }
 }
 
 // Text in the 8 x 8 font: black glyph pixels on the window's white.

@@ -21,10 +21,10 @@ constexpr int menuX = 168, menuY = 148;
 constexpr int rowX = menuX + 8 + 20, firstRowY = menuY + 24 + 6, rowHeight = 12;
 constexpr int quitButtonX = menuX + 240 + 24, quitButtonY = menuY + 48 + 8;
 
-struct Run {
+struct MenuRun {
     TempDir dir;
     ProgramRun result;
-    explicit Run(const std::string& script, std::map<std::string, std::string> env = {}) {
+    explicit MenuRun(const std::string& script, std::map<std::string, std::string> env = {}) {
         fs::copy_file(program_file(), dir.file("QMX_DEMO.EXE"));
         fs::permissions(dir.file("QMX_DEMO.EXE"), fs::perms::owner_all, fs::perm_options::add);
         dir.write("script.txt", script);
@@ -57,7 +57,7 @@ TEST(MainMenu, WaysOut) {
         {"esc, cancel, same row", "key End\nkey Esc\nkey Esc\nkey Enter\nkey 'y'\n", true},
     };
     for (const auto& c : cases) {
-        Run run(closeHelp + c.script);
+        MenuRun run(closeHelp + c.script);
         EXPECT_EQ(run.result.exit_code, 0) << c.name << "\n" << run.result.err;
         EXPECT_NE(run.result.out.find(orderQuestion), std::string::npos) << c.name;
         EXPECT_EQ(run.result.out.find(formTitle) != std::string::npos, c.formPrinted) << c.name;
@@ -65,7 +65,7 @@ TEST(MainMenu, WaysOut) {
 }
 
 TEST(MainMenu, OrderFormIsFramed) {
-    Run run("key Esc\nkey End\nkey Enter\nkey 'y'\n");
+    MenuRun run("key Esc\nkey End\nkey Enter\nkey 'y'\n");
     const std::string& out = run.result.out;
     std::size_t start = out.find("\n" + std::string(68, '-') + "\n");
     ASSERT_NE(start, std::string::npos) << out;
@@ -90,16 +90,16 @@ TEST(MainMenu, OrderFormIsFramed) {
 TEST(MainMenu, RowsRunTheirActionsAndStaySelected) {
     // Row 0 opens the About box (closed by Esc); the row stays selected, so Enter
     // opens it again; then Up wraps nowhere (row 0 is the first) and End + Enter quits.
-    Run run("key Esc\nkey Enter\nwait 5\nkey Esc\nkey Enter\nkey Enter\nkey Up\nkey End\nkey Enter\nkey 'n'\n");
+    MenuRun run("key Esc\nkey Enter\nwait 5\nkey Esc\nkey Enter\nkey Enter\nkey Up\nkey End\nkey Enter\nkey 'n'\n");
     EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
     // A single click on a row selects it without running it; Enter runs it (the help
     // text of row 1, closed with Esc).
-    Run clicked("key Esc\n" + rowClick(1) + "key Enter\nkey Esc\nkey End\nkey Enter\nkey 'n'\n");
+    MenuRun clicked("key Esc\n" + rowClick(1) + "key Enter\nkey Esc\nkey End\nkey Enter\nkey 'n'\n");
     EXPECT_EQ(clicked.result.exit_code, 0) << clicked.result.err;
 }
 
 TEST(MainMenu, ScriptEndingInTheMenuLeavesWithoutTheForm) {
-    Run run("key Esc\nkey Down\n");
+    MenuRun run("key Esc\nkey Down\n");
     EXPECT_EQ(run.result.exit_code, 3);
     EXPECT_EQ(run.result.out.find(orderQuestion), std::string::npos);
 }

@@ -151,7 +151,9 @@ TEST(Startup, FloppyNotice) {
                                      start.path());
         EXPECT_EQ(run.out.substr(0, notice.size()), notice) << c.drive << " " << c.key;
         EXPECT_EQ(run.exit_code, c.exit_code) << c.drive << " " << c.key;
-        if (c.exit_code == 1) EXPECT_EQ(run.out, notice);
+        if (c.exit_code == 1) {
+            EXPECT_EQ(run.out, notice);
+        }
     }
 }
 
