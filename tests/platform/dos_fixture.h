@@ -22,7 +22,11 @@ protected:
         map_drive('C', c_drive.path());
         dos::init(nullptr);
     }
-    void TearDown() override { settings::mutable_for_tests() = settings::Settings{}; }
+    // Leaves no drive on a folder that is about to be removed.
+    void TearDown() override {
+        settings::mutable_for_tests() = settings::Settings{};
+        dos::init(nullptr);
+    }
 
     static void map_drive(char letter, const std::string& folder) {
         settings::mutable_for_tests().drives[static_cast<std::size_t>(letter - 'A')] = folder;
