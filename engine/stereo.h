@@ -62,7 +62,8 @@ void makeStereogram(int x0, int y0, int x1, int y1, int restorePalette, const Co
 void preparePass(int interocular);
 
 // Captures, converts all strips and calls the finish operation. Gives back the capture
-// buffer holding the stereogram (to be shown and freed), or null.
+// buffer holding the stereogram (to be shown and freed), or null. Runs with the mouse
+// pointer hidden; its messages show the pointer while they are up.
 uint8_t* runConversion(int x0, int y0, int x1, int y1, const ColorMap& map);
 
 // The region at four bits a pixel in a new heap block, or null after message 0.

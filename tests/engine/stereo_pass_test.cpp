@@ -1,0 +1,356 @@
+// Whole conversions on the in-process virtual PC: a picture drawn with the graphics
+// library in level colours is turned into a stereogram and checked by decoding it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "demo/demo_state.h"
+#include "engine/generator.h"
+#include "engine/levels.h"
+#include "engine/stereo.h"
+#include "output/channel.h"
+#include "tests/ui/toolkit_fixture.h"
+#include "video/gfx/graphics.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr int vga_mode = 5;  // 640 x 480, 16 colours
+
+Bytes screen() {
+    const vga::Geometry& g = vga::geometry();
+    return Bytes(vga::pixels(), vga::pixels() + g.width * g.height);
+}
+
+ColorMap absoluteMap(uint16_t q = 0) {
+    ColorMap m;
+    setDefaultColorMap(m, 16);
+    m.relative = 0;
+    m.quantumShift = q;
+    return m;
+}
+
+// A raised rectangle (3), a sunken ellipse (13 = -3) and a high triangle (6).
+void drawShapes() {
+    set_fill_color(3);
+    gfx::bar(100, 60, 299, 219);
+    set_colors(13, 13, gfx::SOLID_LINE, gfx::NORM_WIDTH);
+    gfx::fillellipse(420, 300, 110, 90);
+    set_fill_color(6);
+    const int triangle[] = {150, 330, 300, 460, 40, 460, 150, 330};
+    gfx::fillpoly(4, triangle);
+}
+
+// Rows of colours given by row number, across the whole screen.
+template <typename ColourOfRow>
+void drawRows(ColourOfRow colourOf) {
+    const vga::Geometry& g = vga::geometry();
+    for (int y = 0; y < g.height; ++y)
+        std::memset(vga::pixels() + y * g.width, colourOf(y), static_cast<std::size_t>(g.width));
+}
+
+class StereoPassTest : public Toolkit {
+protected:
+    void SetUp() override {
+        demoRunning = 0;
+        demoMessageCount = 0;
+    }
+    void TearDown() override {
+        demoRunning = 0;
+        Toolkit::TearDown();
+    }
+    // Message boxes close by themselves and are counted, as during a demonstration.
+    static void countMessages() {
+        demoRunning = 1;
+        demoMessageCount = 0;
+    }
+    // A preview of the whole screen with interocular choice `choice`.
+    static void preview(const ColorMap& map, int choice, int monochrome = 0, int fusionDots = 0) {
+        makeStereogram(0, 0, screen_width(), screen_height(), 0, map, 0, monochrome, fusionDots, 0, 0, choice);
+    }
+};
+
+// What every strip handed to the driver slot looked like, and the ring around it.
+struct StripLog {
+    std::vector<Bytes> strips;  // low four bits of each strip, in order
+    std::vector<int> ringSizes;
+    int ringFaults = 0;
+    int finishes = 0;
+};
+StripLog stripLog;
+
+Bytes lowNibbles(const uint8_t* strip) {
+    const std::size_t n = std::size_t{stereoPass.stripWidth} * stereoPass.regionHeight;
+    Bytes out(strip, strip + n);
+    for (uint8_t& b : out) b &= 0x0F;
+    return out;
+}
+
+void loggingSlot(uint8_t* strip) {
+    StripLog& log = stripLog;
+    const int k = stereoPass.stripIndex, count = stereoPass.stripBufferCount;
+    log.strips.push_back(lowNibbles(strip));
+    log.ringSizes.push_back(count);
+    if (strip != stereoPass.stripBuffers[count - 1]) ++log.ringFaults;
+    for (int j = 0; j <= std::min(k, count - 1); ++j)
+        if (lowNibbles(stereoPass.stripBuffers[count - 1 - j]) != log.strips[static_cast<std::size_t>(k - j)])
+            ++log.ringFaults;
+    if (k == 0 && lowNibbles(stereoPass.stripBuffers[count - 2]) != log.strips[0]) ++log.ringFaults;
+}
+
+void loggingFinish() { ++stripLog.finishes; }
+
+// Runs the conversion with the logging slots; gives back the finished capture buffer.
+Bytes logConversion(const ColorMap& map, int choice, unsigned seed) {
+    stripLog = {};
+    preparePass(choice);
+    stereoPass.writeStrip = loggingSlot;
+    stereoPass.finish = loggingFinish;
+    std::srand(seed);
+    freshDotIndex = 0;
+    mouse_hide();  // as makeStereogram does around the conversion
+    uint8_t* buffer = runConversion(0, 0, screen_width(), screen_height(), map);
+    mouse_show();
+    if (!buffer) return {};
+    Bytes result(buffer, buffer + screen_width() * screen_height() / 2);
+    heap::free(buffer);
+    return result;
+}
+
+TEST_F(StereoPassTest, TheDepthOfTheStereogramIsThePicture) {
+    boot(Machine{.mode = vga_mode});
+    drawShapes();
+    const Bytes picture = screen();
+    const ColorMap map = absoluteMap();
+    script("key Enter\n");
+    preview(map, 1);
+    const Bytes dots = screen();
+    const int w = 640, h = 480, s = 64;
+
+    // Decode each run of eight pixels of one level on its own: the one repeat distance
+    // s - L (L = -8 .. 8) at which all eight dots match the dots that far to the left.
+    auto levelAt = [&](int i) { return wrapLevel(map.level[picture[static_cast<std::size_t>(i)]], 16); };
+    int considered = 0, decoded = 0, wrong = 0;
+    int decodedAt[17] = {};
+    for (int y = 0; y < h; ++y)
+        for (int x = 2 * s; x + 8 <= w; ++x) {
+            const int at = y * w + x;
+            bool uniform = true;
+            for (int i = 1; i < 8 && uniform; ++i) uniform = levelAt(at + i) == levelAt(at);
+            if (!uniform) continue;
+            ++considered;
+            int matches = 0, found = 0;
+            for (int level = -8; level <= 8; ++level) {
+                const int d = s - level;
+                bool all = true;
+                for (int i = 0; i < 8 && all; ++i) all = dots[at + i] == dots[at + i - d];
+                if (all) ++matches, found = level;
+            }
+            if (matches != 1) continue;
+            ++decoded;
+            ++decodedAt[found + 8];
+            wrong += found != levelAt(at);
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(decoded, considered * 9 / 10);
+    for (int level : {0, 3, -3, 6}) EXPECT_GT(decodedAt[level + 8], 5000) << level;
+}
+
+TEST_F(StereoPassTest, ABlankPictureRepeatsEveryStrip) {
+    // 80-pixel strips on 640 x 480: every strip buffer holds 38400 bytes.
+    boot(Machine{.mode = vga_mode});
+    script("key Enter\n");
+    preview(absoluteMap(), 2, 1);
+    const Bytes dots = screen();
+    int wrong = 0, notMono = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const uint8_t v = dots[y * 640 + x];
+            notMono += v != 0 && v != 15;
+            if (x >= 80) wrong += v != dots[y * 640 + x - 80];
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(notMono, 0);
+}
+
+TEST_F(StereoPassTest, FusionDotsAreDrawnAboveTheMiddle) {
+    boot(Machine{.mode = vga_mode});
+    script("key Enter\n");
+    preview(absoluteMap(), 1, 0, 1);
+    const FusionDotPlaces p = fusionDotPlaces(640, 480, 64);
+    for (int cx : {p.leftX, p.rightX}) {
+        EXPECT_EQ(vga::get_pixel(cx, p.y), ui_black()) << cx;
+        EXPECT_EQ(vga::get_pixel(cx, p.y - p.ry), ui_white()) << cx;
+        EXPECT_EQ(vga::get_pixel(cx, p.y + p.ry), ui_white()) << cx;
+    }
+}
+
+// Free memory that leaves room for the capture, the fusion pattern and `buffers` and a
+// half strip buffers of 64 x 480 bytes, as a heap size for the machine.
+uint32_t memoryKbFor(double buffers) {
+    const double block = 16;  // each heap block carries a one-paragraph header
+    const double need = (153600 + block) + (16 * 8 + 16 * 32 + block) + buffers * (64 * 480 + block);
+    const std::size_t used = heap::arena_size() - heap::free_above_top();
+    return static_cast<uint32_t>((static_cast<double>(used) + need) / 1024 + 1);
+}
+
+TEST_F(StereoPassTest, ThreeStripBuffersGiveTheSameStereogramAsAFullRing) {
+    boot(Machine{.mode = vga_mode});
+    const uint32_t tight = memoryKbFor(3.3);
+    drawShapes();
+    const Bytes full = logConversion(absoluteMap(), 1, 1234);
+    EXPECT_EQ(stripLog.ringSizes, std::vector<int>(10, 10));
+    EXPECT_EQ(stripLog.ringFaults, 0);
+    EXPECT_EQ(stripLog.finishes, 1);
+
+    boot(Machine{.mode = vga_mode, .memoryKb = tight});
+    drawShapes();
+    const Bytes three = logConversion(absoluteMap(), 1, 1234);
+    EXPECT_EQ(stripLog.ringSizes, std::vector<int>(10, 3));
+    EXPECT_EQ(stripLog.ringFaults, 0);
+    ASSERT_FALSE(full.empty());
+    EXPECT_TRUE(three == full);
+}
+
+TEST_F(StereoPassTest, TooLittleMemoryForThreeStripBuffers) {
+    boot(Machine{.mode = vga_mode});
+    const uint32_t tight = memoryKbFor(2.5);
+    boot(Machine{.mode = vga_mode, .memoryKb = tight});
+    drawShapes();
+    const Bytes picture = screen();
+    countMessages();
+    const uint32_t freeBefore = heap::free_above_top();
+    preview(absoluteMap(), 1);  // no key is waited for: the script is empty
+    EXPECT_EQ(demoMessageCount, 1);
+    EXPECT_TRUE(screen() == picture);
+    EXPECT_EQ(heap::free_above_top(), freeBefore);
+
+    countMessages();
+    EXPECT_TRUE(logConversion(absoluteMap(), 1, 1).empty());
+    EXPECT_EQ(stripLog.strips.size(), 0u);
+    EXPECT_EQ(stripLog.finishes, 1);
+}
+
+TEST_F(StereoPassTest, LevelsBeyondTheBoundRejectTheResultAfterAllStrips) {
+    // Relative levels climbing one a row up to 100: far beyond 64-pixel strips.
+    boot(Machine{.mode = vga_mode});
+    drawRows([](int y) { return std::min(y, 100) % 16; });
+    const Bytes picture = screen();
+    ColorMap map = absoluteMap();
+    map.relative = 1;
+    countMessages();
+    EXPECT_TRUE(logConversion(map, 1, 5).empty());
+    EXPECT_EQ(stripLog.strips.size(), 10u);
+    EXPECT_EQ(stripLog.finishes, 1);
+    EXPECT_EQ(demoMessageCount, 2);  // 29 for the drift, then 20
+
+    countMessages();
+    preview(map, 1);  // nothing is shown, so no key is waited for
+    EXPECT_EQ(demoMessageCount, 2);
+    // The picture stays, with the progress marks at the top and bottom of every strip.
+    const Bytes after = screen();
+    const std::size_t marks = 20 * 640;
+    EXPECT_TRUE(std::equal(after.begin() + marks, after.end() - marks, picture.begin() + marks));
+    EXPECT_NE(after, picture);
+}
+
+TEST_F(StereoPassTest, DriftingRelativeLevelsWarnButTheResultIsShown) {
+    // The climb ends at level 20 in the last row: inside the generator's bound, outside
+    // the colours' own range.
+    boot(Machine{.mode = vga_mode});
+    drawRows([](int y) { return y < 300 ? 0 : std::min((y - 300) / 4, 20) % 16; });
+    const Bytes picture = screen();
+    ColorMap map = absoluteMap();
+    map.relative = 1;
+    countMessages();
+    EXPECT_FALSE(logConversion(map, 1, 5).empty());
+    EXPECT_EQ(demoMessageCount, 1);  // message 29
+
+    countMessages();
+    script("key Enter\n");
+    preview(map, 1);
+    EXPECT_EQ(demoMessageCount, 1);
+    EXPECT_FALSE(screen() == picture);
+}
+
+TEST_F(StereoPassTest, TwoColourModesRecognizeTheDitheredColour) {
+    boot(Machine{.adapter = settings::Adapter::cga, .mode = 1});  // 640 x 200, 2 colours
+    ASSERT_EQ(num_colors(), 3);
+    set_fill_color(2);
+    gfx::bar(64, 40, 255, 159);
+    preparePass(1);
+    uint8_t* buffer = captureRegion(0, 0, 640, 200);
+    ASSERT_NE(buffer, nullptr);
+    int wrong = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const uint8_t b = buffer[(y * 640 + x) / 2];
+            const int v = x % 2 ? b & 0x0F : b >> 4;
+            const bool inside = x >= 66 && x <= 253 && y >= 42 && y <= 157;
+            const bool outside = x < 64 || x > 255 || y < 40 || y > 159;
+            if (inside) wrong += v != 2;
+            if (outside) wrong += v != 0;
+        }
+    heap::free(buffer);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(StereoPassTest, AFormatWithoutDriverProducesNothing) {
+    boot(Machine{.mode = vga_mode});
+    drawShapes();
+    const Bytes picture = screen();
+    std::strcpy(outputFileName, "C:\\OLD.BM");
+    // Neither the file selector nor a port check may wait for the user: the script is empty.
+    makeStereogram(0, 0, 640, 480, 0, absoluteMap(), 4, 0, 0, 0, 0, 1);
+    makeStereogram(0, 0, 640, 480, 0, absoluteMap(), 21, 0, 0, 0, 1, 1);
+    EXPECT_TRUE(screen() == picture);
+    EXPECT_STREQ(outputFileName, "");
+}
+
+void withoutWriteStripAfterStripZero(uint8_t*) { stereoPass.writeStrip = nullptr; }
+
+TEST_F(StereoPassTest, InternalChecks) {
+    boot(Machine{.mode = vga_mode});
+    const ColorMap map = absoluteMap();
+    int levelError = 0;
+    preparePass(1);
+    EXPECT_INTERNAL_ERROR(captureRegion(10, 0, 10, 480), "stereo", 348);
+    EXPECT_INTERNAL_ERROR(captureRegion(0, 5, 640, 5), "stereo", 349);
+    EXPECT_INTERNAL_ERROR(captureRegion(0, 0, 100, 480), "stereo", 350);
+    stereoPass.regionWidth = 600;  // not a multiple of 64
+    EXPECT_INTERNAL_ERROR(convertStrips(map, levelError), "stereo", 238);
+    stereoPass.stripWidth = 8;  // 80 strips
+    stereoPass.regionWidth = 640;
+    EXPECT_INTERNAL_ERROR(convertStrips(map, levelError), "stereo", 239);
+
+    preparePass(1);
+    stereoPass.writeStrip = nullptr;
+    EXPECT_INTERNAL_ERROR(runConversion(0, 0, 640, 480, map), "stereo", 274);
+    preparePass(1);
+    stereoPass.writeStrip = withoutWriteStripAfterStripZero;
+    EXPECT_INTERNAL_ERROR(runConversion(0, 0, 640, 480, map), "stereo", 293);
+    preparePass(1);
+    stereoPass.finish = nullptr;
+    EXPECT_INTERNAL_ERROR(runConversion(0, 0, 640, 480, map), "stereo", 403);
+
+    EXPECT_INTERNAL_ERROR(makeStereogram(0, 0, 640, 480, 0, map, 27, 0, 0, 0, 0, 1), "stereo", 465);
+    EXPECT_INTERNAL_ERROR(makeStereogram(0, 0, 640, 480, 0, map, -1, 0, 0, 0, 0, 1), "stereo", 465);
+    struct DiskOnly { int format, line; };
+    for (const DiskOnly d : {DiskOnly{1, 469}, DiskOnly{2, 470}, DiskOnly{3, 471}, DiskOnly{18, 472},
+                             DiskOnly{24, 473}, DiskOnly{25, 474}, DiskOnly{26, 475}}) {
+        EXPECT_EXIT(
+            {
+                std::fflush(stdout);
+                ::dup2(2, 1);
+                makeStereogram(0, 0, 640, 480, 0, map, d.format, 0, 0, 0, 1, 1);
+            },
+            ::testing::ExitedWithCode(1), "Internal Error: stereo line " + std::to_string(d.line))
+            << d.format;
+    }
+}
+
+}  // namespace
