@@ -108,7 +108,7 @@ TEST(Startup, UnknownSwitchWarnsAndGoesOn) {
     };
     const Case cases[] = {
         {{"-X"}, "WARNING - Unrecognizable -X switch\n"},
-        {{"/q", "plain", "-vga", "-a-anything"}, "WARNING - Unrecognizable -Q switch\n"},
+        {{"/q", "plain", "-a-anything", "/Another"}, "WARNING - Unrecognizable -Q switch\n"},
         {{"-1", "-"}, "WARNING - Unrecognizable -1 switch\nWARNING - Unrecognizable - switch\n"},
     };
     for (const auto& c : cases) {
