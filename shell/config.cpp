@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "output/channel.h"
+#include "output/formats.h"
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
 #include "shell/shell_state.h"
@@ -36,34 +38,32 @@ void put16(uint8_t* out, int at, uint16_t v) {
 uint16_t get16(const uint8_t* in, int at) { return static_cast<uint16_t>(in[at] | (in[at + 1] << 8)); }
 
 // The highest value each ranged field may hold; a file that carries more is refused,
-// since later readers index tables or shift by these values. Formats 1, 2, 3, 18 and
-// 24 to 26 can only be written to disk.
+// since later readers index tables or shift by these values.
 struct FieldLimit {
     uint16_t Config::* field;
     uint16_t highest;
 };
 // field, highest value
 constexpr FieldLimit field_limits[] = {
-    {&Config::useMouse, 1},     {&Config::videoMode, 6}, {&Config::outputFormat, 26}, {&Config::scaleToFit, 1},
-    {&Config::fusionDots, 1},   {&Config::toPrinter, 1}, {&Config::port, 6},          {&Config::handshake, 3},
-    {&Config::interocular, 2},  {&Config::monochrome, 1}, {&Config::sound, 1},
+    {&Config::useMouse, 1},
+    {&Config::videoMode, video_mode_count - 1},
+    {&Config::outputFormat, output_format_count - 1},
+    {&Config::scaleToFit, 1},
+    {&Config::fusionDots, 1},
+    {&Config::toPrinter, 1},
+    {&Config::port, port_number_count - 1},
+    {&Config::handshake, 3},
+    {&Config::interocular, 2},
+    {&Config::monochrome, 1},
+    {&Config::sound, 1},
 };
 static_assert(std::size(field_limits) == 11);
-
-constexpr bool disk_only_format(int format) {
-    return format == 1 || format == 2 || format == 3 || format == 18 || format >= 24;
-}
 
 bool values_in_range(const Config& c) {
     for (const FieldLimit& limit : field_limits)
         if (c.*limit.field > limit.highest) return false;
-    if (c.toPrinter && disk_only_format(c.outputFormat)) return false;
+    if (c.toPrinter && outputFormats[c.outputFormat].diskOnly) return false;
     return c.colorMap.quantumShift <= 3 && c.colorMap.relative <= 1;
-}
-
-// Port 0..2 is LPT1..LPT3, 3..6 is COM1..COM4; a port exists when the BIOS knows its address.
-bool port_present(int port) {
-    return port < 3 ? bios::lpt_address(port) != 0 : bios::com_address(port - 3) != 0;
 }
 
 std::string config_path() { return std::string(programDir) + file_name; }
@@ -79,7 +79,7 @@ void fit_to_hardware(Config& c) {
         c.videoMode = static_cast<uint16_t>(adapter_default_mode(adapter));
         default_map_for_mode(c.colorMap, adapter);
     }
-    if (!port_present(c.port)) c.port = 0;
+    if (!portExists(c.port)) c.port = 0;
 }
 
 void refuse_warning() {

@@ -175,7 +175,8 @@ TEST_F(ConfigTest, AcceptedFiles) {
     Bytes version1 = default_image(vga);
     put16(version1, 42, 1);
     seal(version1, 90);
-    Bytes short48(default_image(vga).begin(), default_image(vga).begin() + 48);
+    Bytes short48 = default_image(vga);
+    short48.resize(48);
     put16(short48, 44, 48);
     seal(short48, 48);
     Bytes disk_format = default_image(vga);
@@ -213,7 +214,8 @@ TEST_F(ConfigTest, RefusedFilesGiveTheWarningAndTheDefaults) {
         return b;
     };
     Bytes foreign(90, 'x');
-    Bytes shortHeader(default_image(vga).begin(), default_image(vga).begin() + 40);
+    Bytes shortHeader = default_image(vga);
+    shortHeader.resize(40);
     Bytes cut = default_image(vga);
     cut.resize(70);
     Bytes size47 = changed(44, 47);
@@ -290,7 +292,8 @@ TEST_F(ConfigTest, SaveWritesTheWholeRecordOfThisVersion) {
     EXPECT_EQ(saved_file(), default_image(vga));
 
     // A short record of an old version comes back as a whole record of version 116.
-    Bytes old(default_image(vga).begin(), default_image(vga).begin() + 48);
+    Bytes old = default_image(vga);
+    old.resize(48);
     put16(old, 42, 1);
     put16(old, 44, 48);
     seal(old, 48);
