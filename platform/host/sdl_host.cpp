@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/bios/bios.h"
@@ -209,10 +210,25 @@ void drain_events(bool& key_pressed) {
     w.last_pump = SDL_GetTicks();
 }
 
+// SDL falls back to drivers that show nothing when no display can be reached; a
+// window nobody can see is no window, unless SDL_VIDEODRIVER asks for one by name.
+bool real_display() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && name == asked;
+}
+
 bool open_sdl(bool scripted) {
     w = Window{};
     w.scripted = scripted;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    if (!real_display()) {
+        SDL_Quit();
+        return false;
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     w.window = SDL_CreateWindow("Tessarix Workshop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, initial_width,
                                 initial_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -1,0 +1,196 @@
+#include "platform/host/host.h"
+
+#include <gtest/gtest.h>
+
+#include "font8x16.inc"
+#include "platform/mouse/mouse_driver.h"
+#include "platform/settings.h"
+#include "platform/vga/vga.h"
+#include "tests/support/png_image.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// ----- snapshots of the headless host, in this process ---------------------------
+
+class SnapshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings::mutable_for_tests() = settings::Settings{};
+        settings::mutable_for_tests().snapshots_dir = dir.path();
+        mouse_driver::install();
+    }
+    void TearDown() override { settings::mutable_for_tests() = settings::Settings{}; }
+    PngImage snap() {
+        EXPECT_TRUE(host::snapshot("shot.png"));  // relative: in QMX_SNAPSHOTS
+        auto image = read_png(dir.file("shot.png"));
+        EXPECT_TRUE(image.has_value());
+        return image.value_or(PngImage{});
+    }
+    TempDir dir;
+};
+
+// CGA palette 1 at high intensity.
+constexpr uint32_t black = 0x000000, cyan = 0x55FFFF, magenta = 0xFF55FF, white = 0xFFFFFF;
+
+TEST_F(SnapshotTest, FourColourFrameWithHalfPixelPointer) {
+    vga::set_mode({320, 200, 4, vga::ColorHardware::cga4, 4});
+    std::fill(vga::pixels(), vga::pixels() + 320 * 200, uint8_t{1});
+    vga::put_pixel(5, 5, 2);
+    vga::put_pixel(6, 5, 3);
+    mouse_driver::reset();
+    // Row 0 only: four opaque mask bits (two pixels), the third of them flipped.
+    std::array<uint16_t, 32> masks{};
+    for (int r = 0; r < 16; ++r) masks[static_cast<std::size_t>(r)] = 0xFFFF;
+    masks[0] = 0x0FFF;
+    masks[16] = 0x2000;
+    mouse_driver::set_graphics_pointer(0, 0, masks);
+
+    // Hidden: the picture alone.
+    PngImage plain = snap();
+    ASSERT_EQ(plain.width, 320);
+    ASSERT_EQ(plain.height, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            uint32_t want = (x == 5 && y == 5) ? magenta : (x == 6 && y == 5) ? white : cyan;
+            ASSERT_EQ(plain.at(x, y), want) << x << "," << y;
+        }
+
+    struct Case {
+        int vx, vy;
+        int black_x, magenta_x;  // -1: none
+    };
+    // Even position: pixel 10 cleared (both halves), pixel 11 cleared with its upper bit
+    // flipped (colour 2). Odd position: the mask starts in pixel 10's lower half, so
+    // pixel 10 becomes 0, pixel 11 is cleared and gets its lower bit back (colour 1),
+    // and pixel 12 only loses its upper bit, which colour 1 does not have.
+    const Case cases[] = {{20, 20, 10, 11}, {21, 30, 10, -1}};
+    mouse_driver::show_pointer();
+    for (const auto& c : cases) {
+        mouse_driver::set_position(c.vx, c.vy);
+        PngImage image = snap();
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) {
+                uint32_t want = (x == 5 && y == 5) ? magenta : (x == 6 && y == 5) ? white : cyan;
+                if (y == c.vy && x == c.black_x) want = black;
+                if (y == c.vy && x == c.magenta_x) want = magenta;
+                ASSERT_EQ(image.at(x, y), want) << c.vx << ": " << x << "," << y;
+            }
+    }
+}
+
+TEST_F(SnapshotTest, SixteenColourFrameWithStandardArrow) {
+    vga::set_mode({640, 480, 16, vga::ColorHardware::vga, 0x12});
+    std::fill(vga::pixels(), vga::pixels() + 640 * 480, uint8_t{1});
+    mouse_driver::reset();
+    mouse_driver::show_pointer();
+    mouse_driver::set_position(100, 200);
+    PngImage image = snap();
+    ASSERT_EQ(image.width, 640);
+    ASSERT_EQ(image.height, 480);
+    const uint32_t blue = 0x0000AA;
+    EXPECT_EQ(image.at(100, 200), black);   // the outline at the tip
+    EXPECT_EQ(image.at(101, 200), blue);    // beside the tip: transparent
+    EXPECT_EQ(image.at(101, 202), white);   // inside: colour 0 flipped to 15
+    EXPECT_EQ(image.at(99, 200), blue);
+    EXPECT_EQ(image.at(130, 230), blue);
+}
+
+TEST_F(SnapshotTest, TextScreenIsRenderedWithTheBitmapFont) {
+    vga::set_text_mode();
+    const char text[] = "A\n\xDB" "b";
+    vga::text_write(text, sizeof text - 1);
+    PngImage image = snap();
+    ASSERT_EQ(image.width, 640);
+    ASSERT_EQ(image.height, 400);
+    const unsigned char screen[2][2] = {{'A', ' '}, {0xDB, 'b'}};
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x) {
+            int row = y / 16, column = x / 8;
+            unsigned char c = row < 2 && column < 2 ? screen[row][column] : ' ';
+            bool on = font8x16[c][y % 16] & (0x80 >> (x % 8));
+            ASSERT_EQ(image.at(x, y), on ? 0xAAAAAAu : 0u) << x << "," << y;
+        }
+}
+
+// ----- whole runs of the probe -------------------------------------------------------
+
+ProgramRun run_probe(const TempDir& dir, const std::string& script, std::map<std::string, std::string> env = {},
+                     std::vector<std::string> args = {}) {
+    if (!script.empty()) {
+        dir.write("script.txt", script);
+        env["QMX_INPUT"] = dir.file("script.txt");
+    } else if (!env.count("QMX_INPUT")) {
+        env["QMX_INPUT"] = "";
+    }
+    env.emplace("QMX_SNAPSHOTS", dir.path());
+    std::vector<std::string> argv{QMX_HOST_PROBE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_program(argv, env, dir.path());
+}
+
+TEST(HostRun, KeysReachTheProgramAndTheEndOfTheScriptEndsTheRunWithCode3) {
+    TempDir dir;
+    ProgramRun r = run_probe(dir, "type \"a\"\nkey shift+Home\n");
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_EQ(r.out, "key 61 1E\nkey 37 47\nprobe exit handler\n");  // atexit handlers ran
+    EXPECT_EQ(r.err, "input script ended\n");
+}
+
+TEST(HostRun, ScriptEndingDuringExitProcessingStillEndsWithCode3) {
+    TempDir dir;
+    ProgramRun r = run_probe(dir, "key Enter x3\n", {}, {"--read-key-at-exit"});
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_EQ(r.out, "key 0D 1C\nkey 0D 1C\nkey 0D 1C\n");
+    EXPECT_EQ(r.err, "input script ended\n");
+}
+
+TEST(HostRun, HeadlessWithoutAScriptEndsAtTheFirstWait) {
+    TempDir dir;
+    ProgramRun r = run_probe(dir, "");
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_EQ(r.err, "input script ended\n");
+    EXPECT_EQ(r.out, "probe exit handler\n");
+}
+
+TEST(HostRun, UnreadableScriptLineEndsWithCode4NamingTheLine) {
+    TempDir dir;
+    ProgramRun r = run_probe(dir, "key Enter\n\nfrobnicate 3\n");
+    EXPECT_EQ(r.exit_code, 4);
+    EXPECT_EQ(r.out, "");  // nothing ran
+    EXPECT_NE(r.err.find("line 3 (frobnicate 3)"), std::string::npos) << r.err;
+
+    ProgramRun missing = run_probe(dir, "", {{"QMX_INPUT", dir.file("no such script")}});
+    EXPECT_EQ(missing.exit_code, 4);
+    EXPECT_NE(missing.err.find("no such script"), std::string::npos) << missing.err;
+}
+
+TEST(HostRun, SnapshotsOfAScriptRunRepeatExactly) {
+    TempDir first, second;
+    const char* script = "mouse 10 10\nsnap a.png\nkey Enter\nsnap b.png\nkey Enter\nsnap c.png\nkey Enter\n";
+    ASSERT_EQ(run_probe(first, script).exit_code, 0);
+    ASSERT_EQ(run_probe(second, script).exit_code, 0);
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        EXPECT_FALSE(first.read(name).empty()) << name;
+        EXPECT_EQ(first.read(name), second.read(name)) << name;
+    }
+    auto a = read_png(first.file("a.png"));
+    auto c = read_png(first.file("c.png"));
+    ASSERT_TRUE(a && c);
+    EXPECT_EQ(a->width, 640);
+    EXPECT_EQ(a->height, 480);
+    EXPECT_EQ(c->width, 640);
+    EXPECT_EQ(c->height, 400);
+}
+
+TEST(HostRun, WindowHostWithoutADisplaySaysHowToRunHeadless) {
+    TempDir dir;
+    ProgramRun r = run_probe(dir, "", {{"QMX_HOST", "sdl"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out,
+              "No display could be opened; to run without a window, set QMX_HOST=headless and give an input "
+              "script in QMX_INPUT.\n");
+}
+
+}  // namespace
