@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <regex>
 
+#include "output/filenames.h"
 #include "tests/ui/dialog_support.h"
 
 namespace {
@@ -43,6 +44,33 @@ void expect_rows(const PngImage& image, const std::vector<std::string>& rows) {
             EXPECT_GT(at->y, previous->y) << row;
         }
         previous = at;
+    }
+}
+
+TEST(DefaultExtension, IsAddedOnlyToANameWithoutOne) {
+    struct Case {
+        std::string name;
+        const char* extension;
+        int result;
+        std::string after;
+    };
+    const std::string name76 = "C:\\" + std::string(73, 'D');
+    const Case cases[] = {
+        {"C:\\A", ".QMX", 1, "C:\\A.QMX"},
+        {"C:\\A", "QMX", 1, "C:\\A.QMX"},
+        {"C:\\A", "lqcx", 1, "C:\\A.lqc"},
+        {"C:\\A.TXT", ".QMX", 0, "C:\\A.TXT"},
+        {"C:\\A.", ".QMX", 0, "C:\\A."},
+        {"C:\\DIR.X\\A", "QMX", 1, "C:\\DIR.X\\A.QMX"},
+        {"C:\\A", "", 0, "C:\\A"},
+        {name76, "QMX", 1, name76 + ".QMX"},          // 80 characters
+        {name76 + "E", "QMX", 0, name76 + "E"},       // would be 81
+    };
+    for (const auto& c : cases) {
+        char buffer[max_path_chars + 1] = {};
+        std::snprintf(buffer, sizeof buffer, "%s", c.name.c_str());
+        EXPECT_EQ(addDefaultExtension(buffer, c.extension), c.result) << c.name << " " << c.extension;
+        EXPECT_EQ(std::string(buffer), c.after) << c.name << " " << c.extension;
     }
 }
 

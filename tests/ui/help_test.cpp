@@ -265,6 +265,22 @@ TEST(HelpWindow, TooManyPagesAndBadNumbersAreInternalErrors) {
     EXPECT_NE(number.out.find("Internal Error: textwdw line 385\n"), std::string::npos) << number.out;
 }
 
+// The program's own ways to the texts: text 6 at start-up, then the main menu's rows 1
+// to 3 with texts 0, 1 and 2.
+TEST(HelpWindow, StartUpAndTheMainMenuShowTheirTexts) {
+    Drive drive;
+    drive.dir.write("script.txt",
+                    "snap t6.png\nkey Esc\nkey Down\nkey Enter\nsnap t0.png\nkey Esc\nkey Down\nkey Enter\n"
+                    "snap t1.png\nkey Esc\nkey Down\nkey Enter\nsnap t2.png\nkey Esc\nkey End\nkey Enter\nkey 'n'\n");
+    ProgramRun run = run_program({drive.file("QMX_DEMO.EXE")},
+                                 {{"QMX_INPUT", drive.file("script.txt")}, {"QMX_SNAPSHOTS", drive.dir.path()},
+                                  {"QMX_MOUSE", "none"}},
+                                 drive.dir.path());
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    for (int n : {6, 0, 1, 2})
+        EXPECT_TRUE(shows(snapshot(drive, "t" + std::to_string(n) + ".png"), titles[n])) << "text " << n;
+}
+
 TEST(HelpWindow, ATextThatCannotBeLoadedShowsNothing) {
     Drive drive;
     ProgramRun run = run_dialogs(drive, {"fill", "100", ";", "help", "2", "100"}, "");
