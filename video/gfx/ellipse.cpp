@@ -44,24 +44,20 @@ void fillellipse(int x, int y, int rx_in, int ry_in) {
     const int64_t rx = std::llabs(rx_in), ry = std::llabs(ry_in);
     const auto c = static_cast<uint8_t>(s.color);
     const int grow = s.thickness / 2;
-    const int64_t first = std::max(-ry - grow, clip.top - cy), last = std::min(ry + grow, clip.bottom - cy);
 
-    // Fill first, then the ring, so a thick ring lies on top of the fill around it.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int64_t row = first; row <= last; ++row) {
-            const int64_t w = half_width(rx, ry, row);
-            const int64_t inner = std::min({w - 1, half_width(rx, ry, row - 1), half_width(rx, ry, row + 1)});
-            if (pass == 0) {
-                if (inner >= 0) detail::fill_span(clip, cy + row, cx - inner, cx + inner);
-                continue;
-            }
-            if (w < 0) continue;
-            // Ring pixels of this row: -w .. -(inner + 1) and inner + 1 .. w.
-            const int64_t ring_in = std::max<int64_t>(inner + 1, 0);
-            for (int64_t t = -grow; t <= grow; ++t) {
-                detail::solid_span(clip, cy + row + t, cx - w - grow, cx - ring_in + grow, c);
-                detail::solid_span(clip, cy + row + t, cx + ring_in - grow, cx + w + grow, c);
-            }
+    // Fill first, then the ring, so that a thick ring lies on top of the fill around it.
+    for (int64_t row = std::max(-ry, clip.top - cy); row <= std::min(ry, clip.bottom - cy); ++row) {
+        const int64_t inner = std::min({half_width(rx, ry, row) - 1, half_width(rx, ry, row - 1), half_width(rx, ry, row + 1)});
+        if (inner >= 0) detail::fill_span(clip, cy + row, cx - inner, cx + inner);
+    }
+    for (int64_t row = std::max(-ry, clip.top - cy - grow); row <= std::min(ry, clip.bottom - cy + grow); ++row) {
+        const int64_t w = half_width(rx, ry, row);
+        const int64_t inner = std::min({w - 1, half_width(rx, ry, row - 1), half_width(rx, ry, row + 1)});
+        // Ring pixels of this row: -w .. -(inner + 1) and inner + 1 .. w.
+        const int64_t ring_in = std::max<int64_t>(inner + 1, 0);
+        for (int64_t t = -grow; t <= grow; ++t) {
+            detail::solid_span(clip, cy + row + t, cx - w - grow, cx - ring_in + grow, c);
+            detail::solid_span(clip, cy + row + t, cx + ring_in - grow, cx + w + grow, c);
         }
     }
     vga::touch();

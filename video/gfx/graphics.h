@@ -52,9 +52,15 @@ int registerfarbgidriver(const void* image);
 int registerfarbgidriver(const void* image, std::size_t size);
 int registerfarbgifont(const void* image);
 int registerfarbgifont(const void* image, std::size_t size);
+// Starts `mode` of a registered driver serving adapter `driver` (DETECT: detectgraph's
+// choice), with the default palette, the whole screen as viewport with clipping, colour
+// and solid fill in the highest colour, solid thin lines, copy mode, the bitmap font at
+// size 1 justified left and top, and the current position at (0, 0). On failure
+// graphresult() and *driver give grInvalidDriver, grInvalidMode or grNoLoadMem. The
+// path is ignored: drivers are registered, never searched for.
 void initgraph(int* driver, int* mode, const char* path);
-int graphresult();                            // the last result, then reset to grOk
-void closegraph();                            // safe at any time, also twice
+int graphresult();                            // the latest error, then reset to grOk
+void closegraph();                            // back to text mode; safe at any time, also twice
 int getmaxx();
 int getmaxy();
 int getmaxcolor();
@@ -65,22 +71,37 @@ using FreeMem = void (*)(void* block, std::size_t size);
 void set_memory_hooks(GetMem get, FreeMem release);
 
 // ----- palette -----------------------------------------------------------------------
+// 16 entries on EGA and VGA colour hardware (palette register values: 6-bit rgbRGB
+// colours, or on VGA the DAC entries they select), else one per colour, given as
+// standard colour numbers 0..15. setallpalette leaves entries of -1 alone.
 void getpalette(palettetype* palette);
 void setallpalette(const palettetype* palette);
 void setpalette(int index, int color);
 
 // ----- state -------------------------------------------------------------------------
-void setviewport(int left, int top, int right, int bottom, int clip);
-void clearviewport();
-void cleardevice();
-void setwritemode(int mode);
+// Invalid arguments leave the setting alone and make graphresult() report grError.
+void setviewport(int left, int top, int right, int bottom, int clip);  // moves to (0, 0)
+void clearviewport();  // colour 0, current position to (0, 0)
+void cleardevice();    // the whole screen; the viewport stays
+void setwritemode(int mode);  // COPY_PUT or XOR_PUT, for line, lineto, rectangle, drawpoly
 void setcolor(int color);
 int getcolor();
+// The line pattern's bit 15 is the first pixel of each line, one bit per step along it.
 void setlinestyle(int style, unsigned pattern, int thickness);
+// Fill patterns are 8 rows, bit 7 the left pixel, anchored to the screen (pixel (x, y)
+// uses bit x & 7 of row y & 7): set bits take the fill colour, clear bits colour 0.
 void setfillstyle(int pattern, int color);
 void setfillpattern(const char* pattern8, int color);
 
 // ----- drawing (viewport coordinates) ---------------------------------------------
+// Lines include both ends, one pixel per step along the longer axis (three across when
+// thick). fillpoly fills the pixels whose centres lie inside the polygon by the even-odd
+// rule, a centre on an edge counting only on the polygon's left or top side (so that
+// polygons sharing an edge leave neither gap nor overlap), then draws the closed
+// outline. fillellipse covers the pixels with x² ry² + y² rx² <= rx² ry² about the
+// centre: those next to an uncovered pixel are its outline, in the drawing colour and
+// line thickness (solid, as arcs are), the rest take the fill style. Fills ignore the
+// write mode.
 void putpixel(int x, int y, int color);
 int getpixel(int x, int y);
 void line(int x1, int y1, int x2, int y2);
@@ -95,6 +116,15 @@ void fillpoly(int count, const int* points);
 void fillellipse(int x, int y, int rx, int ry);
 
 // ----- text ------------------------------------------------------------------------
+// DEFAULT_FONT is the 8 x 8 bitmap font (code page 437) magnified 1..10 times; only its
+// ink is drawn. A stroked font at size n has capitals 8·n pixels high; USER_CHAR_SIZE
+// scales the design size by multx / divx and multy / divy instead. textwidth is the sum
+// of the characters' advances; textheight is 8 · size for the bitmap font and the height
+// of the capitals (top to baseline) for a stroked font. Justification places that box
+// about the point: LEFT_TEXT / TOP_TEXT start it there, CENTER_TEXT puts the point at
+// its middle (half its size, rounded down, from its start), RIGHT_TEXT / BOTTOM_TEXT
+// end it just before the point (a stroked font's baseline then lies on it). VERT_DIR
+// turns the text a quarter counter-clockwise: it reads upwards.
 void settextstyle(int font, int direction, int charsize);
 void setusercharsize(int multx, int divx, int multy, int divy);
 void settextjustify(int horizontal, int vertical);
@@ -104,9 +134,12 @@ void outtextxy(int x, int y, const char* text);
 void outtext(const char* text);  // at the current position, which moves on
 
 // ----- images ------------------------------------------------------------------------
-// Bytes needed to save the rectangle; 0 when that would exceed 64 KB.
+// Bytes needed to save the rectangle, as the classic adapters need them: 6 + rows ×
+// (4 planes × (w + 7) / 8 on EGA and VGA modes, (2w + 7) / 8 on CGA four-colour,
+// (w + 7) / 8 on two colours); 0 when that would exceed 65535.
 unsigned imagesize(int left, int top, int right, int bottom);
 void getimage(int left, int top, int right, int bottom, void* image);
+// COPY_PUT, XOR_PUT, OR_PUT, AND_PUT or NOT_PUT; clipped to the viewport.
 void putimage(int left, int top, const void* image, int op);
 
 }  // namespace gfx

@@ -21,16 +21,30 @@ using detail::state;
 using detail::Wide;
 
 struct Edge {
-    int64_t y_top, y_end;  // rows y_top .. y_end - 1 cross this edge
+    int64_t y_top, y_end;    // rows y_top .. y_end - 1 cross this edge
     int64_t x0, y0, dx, dy;  // from (x0, y0) by (dx, dy), dy > 0
-};
+    // Where the edge crosses the current row, exactly: x = q + r / dy with 0 <= r < dy;
+    // each row down adds step_q + step_r / dy.
+    int64_t q = 0, r = 0, step_q = 0, step_r = 0;
 
-// The first column at or right of where the edge crosses row y.
-int64_t crossing(const Edge& e, int64_t y) {
-    Wide num = Wide(e.x0) * e.dy + Wide(y - e.y0) * e.dx;
-    Wide q = detail::floor_div(num, Wide(e.dy));
-    return static_cast<int64_t>(q * e.dy == num ? q : q + 1);
-}
+    void start_at(int64_t y) {
+        Wide num = Wide(x0) * dy + Wide(y - y0) * dx;
+        Wide wq = detail::floor_div(num, Wide(dy));
+        q = static_cast<int64_t>(wq);
+        r = static_cast<int64_t>(num - wq * dy);
+        step_q = detail::floor_div(dx, dy);
+        step_r = dx - step_q * dy;
+    }
+    void next_row() {
+        q += step_q;
+        r += step_r;
+        if (r >= dy) {
+            r -= dy;
+            ++q;
+        }
+    }
+    int64_t first_column() const { return r == 0 ? q : q + 1; }  // at or right of the crossing
+};
 
 // Scratch memory for the edge table: the work block when it is large enough.
 class Scratch {
@@ -78,7 +92,7 @@ void fill_polygon(const int* points, int count, const Rect& clip) {
             std::swap(x1, x2);
             std::swap(y1, y2);
         }
-        edges[edge_count++] = {y1, y2, x1, y1, x2 - x1, y2 - y1};
+        edges[edge_count++] = Edge{y1, y2, x1, y1, x2 - x1, y2 - y1};
     }
     if (edge_count == 0) return;
     std::sort(edges, edges + edge_count, [](const Edge& a, const Edge& b) { return a.y_top < b.y_top; });
@@ -89,13 +103,17 @@ void fill_polygon(const int* points, int count, const Rect& clip) {
 
     std::size_t next = 0, active_count = 0;
     for (int64_t y = y_first; y <= y_last; ++y) {
-        while (next < edge_count && edges[next].y_top <= y) active[active_count++] = static_cast<int32_t>(next++);
+        while (next < edge_count && edges[next].y_top <= y) {
+            edges[next].start_at(y);
+            active[active_count++] = static_cast<int32_t>(next++);
+        }
         std::size_t kept = 0, crossings = 0;
         for (std::size_t k = 0; k < active_count; ++k) {
-            const Edge& e = edges[active[k]];
+            Edge& e = edges[active[k]];
             if (e.y_end <= y) continue;
             active[kept++] = active[k];
-            xs[crossings++] = crossing(e, y);
+            xs[crossings++] = e.first_column();
+            e.next_row();
         }
         active_count = kept;
         std::sort(xs, xs + crossings);
