@@ -7,10 +7,10 @@ uint16_t freshDotIndex = 0;
 
 namespace {
 
-struct LevelTable {
-    std::array<int16_t, 256> shift;  // dot displacement, by level byte
-    std::array<uint8_t, 256> bad;    // 1 when the level is outside the bound
-};
+// By level byte: the dot displacement in the low 16 bits (signed), and bit 16 set when
+// the level is outside the bound (its displacement is then 0).
+using LevelTable = std::array<uint32_t, 256>;
+constexpr uint32_t out_of_range = 1u << 16;
 
 // The bound is taken on the low byte of the strip width, as the generator always has.
 LevelTable levelTable(unsigned width, unsigned quantumShift) {
@@ -19,19 +19,33 @@ LevelTable levelTable(unsigned width, unsigned quantumShift) {
     LevelTable t{};
     for (int v = 0; v < 256; ++v) {
         const int level = static_cast<int8_t>(v);
-        const bool out = level >= limit || level <= -limit;
-        t.bad[v] = out ? 1 : 0;
-        // In range, |level| < width >> quantumShift, so the shift cannot overflow.
-        t.shift[v] = static_cast<int16_t>(out ? 0 : level * (1 << quantumShift));
+        if (level >= limit || level <= -limit) {
+            t[v] = out_of_range;
+        } else {
+            // In range, |level| < width >> quantumShift, so the shift cannot overflow.
+            t[v] = static_cast<uint16_t>(level * (1 << quantumShift));
+        }
     }
     return t;
 }
 
 }  // namespace
 
+// The dots of a random strip come from a 64-bit generator (splitmix64) seeded from the
+// C library's rand(), so the run's seed still decides them; one step gives 16 dots.
 void fillRandomStrip(uint8_t* strip, unsigned width, unsigned height) {
+    uint64_t state = 0;
+    for (int i = 0; i < 3; ++i) state = state << 15 | static_cast<uint64_t>(std::rand() & 0x7FFF);
     const uint32_t count = static_cast<uint32_t>(width) * height;
-    for (uint32_t i = 0; i < count; ++i) strip[i] = static_cast<uint8_t>(std::rand() % 16);
+    for (uint32_t i = 0; i < count; i += 16) {
+        state += 0x9E3779B97F4A7C15ull;
+        uint64_t bits = state;
+        bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9ull;
+        bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBull;
+        bits ^= bits >> 31;
+        const uint32_t n = count - i < 16 ? count - i : 16;
+        for (uint32_t j = 0; j < n; ++j) strip[i + j] = static_cast<uint8_t>(bits >> (4 * j) & 0x0F);
+    }
 }
 
 int generateStrip(uint8_t* older, uint8_t* previous, uint8_t* current, unsigned width,
@@ -40,15 +54,15 @@ int generateStrip(uint8_t* older, uint8_t* previous, uint8_t* current, unsigned 
     const int s = static_cast<int>(width);
     const uint32_t pool = static_cast<uint32_t>(width) * height;
     uint32_t fresh = freshDotIndex;
-    uint8_t bad = 0;
+    uint32_t bad = 0;
     for (uint32_t row = 0; row < pool; row += width) {
         uint8_t* const o = older + row;
         uint8_t* const pv = previous + row;
         uint8_t* const c = current + row;
         for (int x = 0; x < s; ++x) {
-            const uint8_t v = c[x];
-            bad |= table.bad[v];
-            const int p = x + table.shift[v];
+            const uint32_t entry = table[c[x]];
+            bad |= entry;
+            const int p = x + static_cast<int16_t>(entry & 0xFFFF);
             // |shift| < width, so the source is in this row of one of the three strips.
             uint8_t* const src = p < 0 ? o + (p + s) : p < s ? pv + p : c + (p - s);
             const uint8_t dot = *src;
@@ -63,5 +77,5 @@ int generateStrip(uint8_t* older, uint8_t* previous, uint8_t* current, unsigned 
         }
     }
     freshDotIndex = static_cast<uint16_t>(fresh);
-    return bad ? -1 : 0;
+    return bad & out_of_range ? -1 : 0;
 }

@@ -13,7 +13,8 @@ constexpr uint8_t link_mark = 0x80;
 // from strip to strip and from one conversion to the next for the whole run.
 extern uint16_t freshDotIndex;
 
-// width × height bytes of rand() mod 16.
+// width × height random dot values 0..15; the sequence follows from the C library's
+// random seed (srand), so the same seed gives the same strip.
 void fillRandomStrip(uint8_t* strip, unsigned width, unsigned height);
 
 // `current` holds signed levels on entry and dots on exit; `previous` and `older` are

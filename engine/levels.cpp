@@ -12,6 +12,22 @@ ByteTable wrapTable(int colors) {
     return t;
 }
 
+// Replaces each of n colour bytes (low four bits) by its level, two bytes a step
+// through a table of pairs: byte-wise look-ups are the slow part of a conversion.
+void lookUp(uint8_t* bytes, uint32_t n, const std::array<int8_t, 16>& levelOf) {
+    std::array<uint16_t, 256> pairs{};  // index: first colour in the low half
+    for (unsigned i = 0; i < 256; ++i)
+        pairs[i] = static_cast<uint16_t>(static_cast<uint8_t>(levelOf[i & 0x0F]) |
+                                         static_cast<uint8_t>(levelOf[i >> 4]) << 8);
+    uint32_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const uint16_t two = pairs[(bytes[i] & 0x0F) | (bytes[i + 1] & 0x0F) << 4];
+        bytes[i] = static_cast<uint8_t>(two);
+        bytes[i + 1] = static_cast<uint8_t>(two >> 8);
+    }
+    if (i < n) bytes[i] = static_cast<uint8_t>(levelOf[bytes[i] & 0x0F]);
+}
+
 }  // namespace
 
 int8_t wrapLevel(int8_t value, int colors) {
@@ -27,17 +43,15 @@ void colorsToLevels(uint8_t* strip, unsigned width, unsigned height, const Color
                     int colors) {
     if (width == 0 || height == 0) return;
     const ByteTable wrap = wrapTable(colors);
-    std::array<int8_t, 16> colorLevel{};  // wrapped level of each colour number
-    for (int c = 0; c < 16; ++c) colorLevel[c] = wrap[static_cast<uint8_t>(map.level[c])];
+    std::array<int8_t, 16> absolute{};  // the wrapped level of each colour number
+    for (int c = 0; c < 16; ++c) absolute[c] = wrap[static_cast<uint8_t>(map.level[c])];
 
-    for (unsigned x = 0; x < width; ++x)
-        strip[x] = static_cast<uint8_t>(colorLevel[strip[x] & 0x0F]);
     const uint32_t end = static_cast<uint32_t>(width) * height;
     if (!map.relative) {
-        for (uint32_t i = width; i < end; ++i)
-            strip[i] = static_cast<uint8_t>(colorLevel[strip[i] & 0x0F]);
+        lookUp(strip, end, absolute);
         return;
     }
+    lookUp(strip, width, absolute);
     for (uint32_t i = width; i < end; ++i) {
         const auto above = static_cast<int8_t>(strip[i - width]);
         const auto difference = static_cast<uint8_t>(map.level[strip[i] & 0x0F] - above);

@@ -7,16 +7,17 @@
 
 #include <cstdint>
 
-// Copies the screen region into the nibble buffer ((x1 - x0) * (y1 - y0) / 2 bytes),
-// through the screen memory layout of the current mode, and records the buffer and
-// its size for unpackStrip and packStrip. x0 and x1 - x0 are multiples of 8 and the
-// region lies on the screen.
+// Copies the screen region into the nibble buffer ((x1 - x0) * (y1 - y0) / 2 bytes)
+// and records the buffer and its size for unpackStrip and packStrip. Each value is the
+// pixel's colour number as the mode's screen memory holds it: 0 to 15 on the planar
+// (EGA, VGA) layout, 0 to 3 on CGA four-colour, 0 or 1 on CGA two-colour and Hercules.
+// x1 - x0 is even and the region lies on the screen.
 void captureScreen(int x0, int y0, int x1, int y1, uint8_t* buffer);
 
-// Writes the nibble buffer to the screen region. The buffer is converted in place on
-// the way and holds no nibbles afterwards. With `monochrome` every pixel shows by bit
-// 0 of its value alone: colour 0 or 15 on the planar layout, 0 or 3 on CGA four-colour
-// (the one-bit layouts always show bit 0).
+// Writes the nibble buffer to the screen region; a value shows as far as the layout
+// stores it (colour v, v AND 3, v AND 1). With `monochrome` every pixel shows by bit 0
+// of its value alone: colour 0 or 15 on the planar layout, 0 or 3 on CGA four-colour
+// (the one-bit layouts always show bit 0). The buffer is only read.
 void displayBuffer(int x0, int y0, int x1, int y1, uint8_t* buffer, bool monochrome);
 
 // Records the capture buffer that unpackStrip and packStrip work on (captureScreen

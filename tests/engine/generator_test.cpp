@@ -136,12 +136,28 @@ TEST(GenerateStrip, OutOfRangeLevelsTouchNothingOutsideTheStrips) {
     EXPECT_EQ(s.current[2 * 40 + 39], prev[2 * 40 + 39]);
 }
 
-TEST(FillRandomStrip, DrawsRandModSixteen) {
-    Bytes strip(80 * 3);
-    std::srand(77);
-    fillRandomStrip(strip.data(), 80, 3);
-    std::srand(77);
-    for (uint8_t b : strip) EXPECT_EQ(b, std::rand() % 16);
+TEST(FillRandomStrip, DotValuesFollowTheRandomSeed) {
+    const unsigned n = 80 * 480;
+    auto strip = [n](unsigned seed) {
+        Bytes b(n + 1, 0xEE);  // one byte beyond the strip must stay
+        std::srand(seed);
+        fillRandomStrip(b.data(), 80, 480);
+        return b;
+    };
+    const Bytes a = strip(77);
+    EXPECT_EQ(a, strip(77));
+    EXPECT_NE(a, strip(78));
+    EXPECT_EQ(a[n], 0xEE);
+    // Every value 0..15 about equally often.
+    unsigned counts[16] = {};
+    for (unsigned i = 0; i < n; ++i) {
+        ASSERT_LT(a[i], 16);
+        ++counts[a[i]];
+    }
+    for (unsigned c : counts) {
+        EXPECT_GT(c, n / 16 * 9 / 10);
+        EXPECT_LT(c, n / 16 * 11 / 10);
+    }
 }
 
 }  // namespace

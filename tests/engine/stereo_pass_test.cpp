@@ -19,7 +19,13 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr int vga_mode = 5;  // 640 x 480, 16 colours
+// 640 x 480, 16 colours, with a heap of memoryKb.
+Machine vgaMachine(uint32_t memoryKb = 640) {
+    Machine m;
+    m.mode = 5;
+    m.memoryKb = memoryKb;
+    return m;
+}
 
 Bytes screen() {
     const vga::Geometry& g = vga::geometry();
@@ -122,7 +128,7 @@ Bytes logConversion(const ColorMap& map, int choice, unsigned seed) {
 }
 
 TEST_F(StereoPassTest, TheDepthOfTheStereogramIsThePicture) {
-    boot(Machine{.mode = vga_mode});
+    boot(vgaMachine());
     drawShapes();
     const Bytes picture = screen();
     const ColorMap map = absoluteMap();
@@ -162,7 +168,7 @@ TEST_F(StereoPassTest, TheDepthOfTheStereogramIsThePicture) {
 
 TEST_F(StereoPassTest, ABlankPictureRepeatsEveryStrip) {
     // 80-pixel strips on 640 x 480: every strip buffer holds 38400 bytes.
-    boot(Machine{.mode = vga_mode});
+    boot(vgaMachine());
     script("key Enter\n");
     preview(absoluteMap(), 2, 1);
     const Bytes dots = screen();
@@ -178,7 +184,7 @@ TEST_F(StereoPassTest, ABlankPictureRepeatsEveryStrip) {
 }
 
 TEST_F(StereoPassTest, FusionDotsAreDrawnAboveTheMiddle) {
-    boot(Machine{.mode = vga_mode});
+    boot(vgaMachine());
     script("key Enter\n");
     preview(absoluteMap(), 1, 0, 1);
     const FusionDotPlaces p = fusionDotPlaces(640, 480, 64);
@@ -199,7 +205,7 @@ uint32_t memoryKbFor(double buffers) {
 }
 
 TEST_F(StereoPassTest, ThreeStripBuffersGiveTheSameStereogramAsAFullRing) {
-    boot(Machine{.mode = vga_mode});
+    boot(vgaMachine());
     const uint32_t tight = memoryKbFor(3.3);
     drawShapes();
     const Bytes full = logConversion(absoluteMap(), 1, 1234);
@@ -207,7 +213,7 @@ TEST_F(StereoPassTest, ThreeStripBuffersGiveTheSameStereogramAsAFullRing) {
     EXPECT_EQ(stripLog.ringFaults, 0);
     EXPECT_EQ(stripLog.finishes, 1);
 
-    boot(Machine{.mode = vga_mode, .memoryKb = tight});
+    boot(vgaMachine(tight));
     drawShapes();
     const Bytes three = logConversion(absoluteMap(), 1, 1234);
     EXPECT_EQ(stripLog.ringSizes, std::vector<int>(10, 3));
@@ -217,9 +223,9 @@ TEST_F(StereoPassTest, ThreeStripBuffersGiveTheSameStereogramAsAFullRing) {
 }
 
 TEST_F(StereoPassTest, TooLittleMemoryForThreeStripBuffers) {
-    boot(Machine{.mode = vga_mode});
+    boot(vgaMachine());
     const uint32_t tight = memoryKbFor(2.5);
-    boot(Machine{.mode = vga_mode, .memoryKb = tight});
+    boot(vgaMachine(tight));
     drawShapes();
     const Bytes picture = screen();
     countMessages();
@@ -237,7 +243,7 @@ TEST_F(StereoPassTest, TooLittleMemoryForThreeStripBuffers) {
 
 TEST_F(StereoPassTest, LevelsBeyondTheBoundRejectTheResultAfterAllStrips) {
     // Relative levels climbing one a row up to 100: far beyond 64-pixel strips.
-    boot(Machine{.mode = vga_mode});
+    boot(vgaMachine());
     drawRows([](int y) { return std::min(y, 100) % 16; });
     const Bytes picture = screen();
     ColorMap map = absoluteMap();
@@ -261,7 +267,7 @@ TEST_F(StereoPassTest, LevelsBeyondTheBoundRejectTheResultAfterAllStrips) {
 TEST_F(StereoPassTest, DriftingRelativeLevelsWarnButTheResultIsShown) {
     // The climb ends at level 20 in the last row: inside the generator's bound, outside
     // the colours' own range.
-    boot(Machine{.mode = vga_mode});
+    boot(vgaMachine());
     drawRows([](int y) { return y < 300 ? 0 : std::min((y - 300) / 4, 20) % 16; });
     const Bytes picture = screen();
     ColorMap map = absoluteMap();
@@ -278,7 +284,10 @@ TEST_F(StereoPassTest, DriftingRelativeLevelsWarnButTheResultIsShown) {
 }
 
 TEST_F(StereoPassTest, TwoColourModesRecognizeTheDitheredColour) {
-    boot(Machine{.adapter = settings::Adapter::cga, .mode = 1});  // 640 x 200, 2 colours
+    Machine cga;
+    cga.adapter = settings::Adapter::cga;
+    cga.mode = 1;  // 640 x 200, 2 colours
+    boot(cga);
     ASSERT_EQ(num_colors(), 3);
     set_fill_color(2);
     gfx::bar(64, 40, 255, 159);
@@ -300,7 +309,7 @@ TEST_F(StereoPassTest, TwoColourModesRecognizeTheDitheredColour) {
 }
 
 TEST_F(StereoPassTest, AFormatWithoutDriverProducesNothing) {
-    boot(Machine{.mode = vga_mode});
+    boot(vgaMachine());
     drawShapes();
     const Bytes picture = screen();
     std::strcpy(outputFileName, "C:\\OLD.BM");
@@ -314,7 +323,7 @@ TEST_F(StereoPassTest, AFormatWithoutDriverProducesNothing) {
 void withoutWriteStripAfterStripZero(uint8_t*) { stereoPass.writeStrip = nullptr; }
 
 TEST_F(StereoPassTest, InternalChecks) {
-    boot(Machine{.mode = vga_mode});
+    boot(vgaMachine());
     const ColorMap map = absoluteMap();
     int levelError = 0;
     preparePass(1);
