@@ -85,6 +85,14 @@ TEST(FileSelector, ListsDrivesThenDirectoriesThenFilesEachSorted) {
     EXPECT_TRUE(shows(image, "Select a File"));
     EXPECT_EQ(value_of(run.out, "chosen"), "(none)");
     EXPECT_EQ(value_of(run.out, "memory"), "kept");
+
+    // A second diskette drive (the equipment word says two) is listed after A:.
+    TempDir b;
+    std::map<std::string, std::string> env = drives.env;
+    env["QMX_DRIVE_B"] = b.path();
+    ProgramRun two = run_dialogs(drives.c, {"select", "*.QMX"}, "snap two.png\nkey Esc\n", env);
+    ASSERT_EQ(two.exit_code, 0) << two.err;
+    expect_rows(snapshot(drives.c, "two.png"), {"A:", "B:", "C:", "D:", "ALPHA\\"});
 }
 
 TEST(FileSelector, TheFirstFileIsChosenByEnter) {
