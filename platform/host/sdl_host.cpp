@@ -161,7 +161,7 @@ bool modifier(SDL_Scancode s) {
 // Ctrl or Alt alone) was pressed.
 void handle(const SDL_Event& e, bool& key_pressed) {
     switch (e.type) {
-    case SDL_QUIT: power_off(0);
+    case SDL_QUIT: power_off(0);  // the PC switched off: no exit handlers, no order form
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) w.dirty = true;
         break;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "font8x16.inc"
+#include "platform/host/sdl_keys.h"
 #include "platform/mouse/mouse_driver.h"
 #include "platform/settings.h"
 #include "platform/vga/vga.h"
@@ -112,6 +113,50 @@ TEST_F(SnapshotTest, TextScreenIsRenderedWithTheBitmapFont) {
             bool on = font8x16[c][y % 16] & (0x80 >> (x % 8));
             ASSERT_EQ(image.at(x, y), on ? 0xAAAAAAu : 0u) << x << "," << y;
         }
+}
+
+// ----- window keys as BIOS keys ------------------------------------------------------
+
+TEST(WindowKeys, KeyPressesGiveBiosCodesAsAPcKeyboard) {
+    struct Case {
+        SDL_Scancode scancode;
+        SDL_Keycode sym;
+        Uint16 mod;
+        int ascii, scan;  // -1: the key arrives as text instead
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_RETURN, SDLK_RETURN, 0, 0x0D, 0x1C},   {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 0, 0x0D, 0x1C},
+        {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, 0x1B, 0x01},   {SDL_SCANCODE_TAB, SDLK_TAB, 0, 0x09, 0x0F},
+        {SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, 0x00, 0x0F}, {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0, 0x08, 0x0E},
+        {SDL_SCANCODE_F1, SDLK_F1, 0, 0x00, 0x3B},           {SDL_SCANCODE_F10, SDLK_F10, KMOD_RSHIFT, 0x00, 0x5D},
+        {SDL_SCANCODE_F3, SDLK_F3, KMOD_LCTRL, 0x00, 0x60},  {SDL_SCANCODE_F2, SDLK_F2, KMOD_LALT, 0x00, 0x69},
+        {SDL_SCANCODE_UP, SDLK_UP, 0, 0x00, 0x48},           {SDL_SCANCODE_UP, SDLK_UP, KMOD_LSHIFT, '8', 0x48},
+        {SDL_SCANCODE_DELETE, SDLK_DELETE, 0, 0x00, 0x53},   {SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LCTRL, 0x00, 0x73},
+        {SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NUM, '7', 0x47}, {SDL_SCANCODE_KP_7, SDLK_KP_7, 0, 0x00, 0x47},
+        {SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NUM | KMOD_LSHIFT, 0x00, 0x47},
+        {SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_LSHIFT, '7', 0x47},
+        {SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, 0x01, 0x1E},    {SDL_SCANCODE_X, SDLK_x, KMOD_LALT, 0x00, 0x2D},
+        {SDL_SCANCODE_1, SDLK_1, KMOD_LALT, 0x00, 0x78},     {SDL_SCANCODE_A, SDLK_a, 0, -1, -1},
+        {SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT, -1, -1},       {SDL_SCANCODE_SPACE, SDLK_SPACE, 0, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SDL_Keysym k{};
+        k.scancode = c.scancode;
+        k.sym = c.sym;
+        k.mod = c.mod;
+        auto key = host::sdl_keys::key_of(k);
+        if (c.ascii < 0) {
+            EXPECT_FALSE(key.has_value()) << SDL_GetScancodeName(c.scancode);
+            continue;
+        }
+        ASSERT_TRUE(key.has_value()) << SDL_GetScancodeName(c.scancode) << " " << c.mod;
+        EXPECT_EQ(key->ascii, c.ascii) << SDL_GetScancodeName(c.scancode) << " " << c.mod;
+        EXPECT_EQ(key->scan, c.scan) << SDL_GetScancodeName(c.scancode) << " " << c.mod;
+    }
+    EXPECT_EQ(host::sdl_keys::shift_flags(static_cast<SDL_Keymod>(KMOD_LSHIFT | KMOD_RCTRL)),
+              bios::left_shift | bios::ctrl);
+    EXPECT_EQ(host::sdl_keys::shift_flags(static_cast<SDL_Keymod>(KMOD_RSHIFT | KMOD_LALT)),
+              bios::right_shift | bios::alt);
 }
 
 // ----- whole runs of the probe -------------------------------------------------------

@@ -1,6 +1,7 @@
 // Runs the host probe with one script in a window (under Xvfb, QMX_HOST=sdl) and
 // headless, and checks that every snapshot is the same picture, pixel for pixel.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "tests/support/png_image.h"
@@ -19,9 +20,13 @@ int main(int argc, char** argv) {
               "mouse 51 60\nsnap cga.png\nkey Enter\n"
               "snap text.png\nkey Enter\n");
     TempDir window_snaps, headless_snaps;
+    // The X and D-Bus libraries behind SDL keep a few blocks to the end of the process;
+    // in a sanitizer build the leak check would count them against the window run.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string asan_options = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
     ProgramRun in_window = run_program({"/usr/bin/xvfb-run", "-a", probe},
                                        {{"QMX_HOST", "sdl"}, {"QMX_INPUT", dir.file("probe.txt")},
-                                        {"QMX_SNAPSHOTS", window_snaps.path()}},
+                                        {"QMX_SNAPSHOTS", window_snaps.path()}, {"ASAN_OPTIONS", asan_options}},
                                        dir.path());
     ProgramRun headless = run_program({probe}, {{"QMX_HOST", "headless"}, {"QMX_INPUT", dir.file("probe.txt")},
                                                 {"QMX_SNAPSHOTS", headless_snaps.path()}},
