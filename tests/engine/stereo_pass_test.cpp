@@ -133,7 +133,9 @@ TEST_F(StereoPassTest, TheDepthOfTheStereogramIsThePicture) {
     const Bytes picture = screen();
     const ColorMap map = absoluteMap();
     script("key Enter\n");
+    const uint32_t freeBefore = heap::free_above_top();
     preview(map, 1);
+    EXPECT_EQ(heap::free_above_top(), freeBefore);  // every buffer was given back
     const Bytes dots = screen();
     const int w = 640, h = 480, s = 64;
 
