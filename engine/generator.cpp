@@ -12,7 +12,7 @@ namespace {
 using LevelTable = std::array<uint32_t, 256>;
 constexpr uint32_t out_of_range = 1u << 16;
 
-// The bound is taken on the low byte of the strip width, as the generator always has.
+// The bound is computed on the low byte of the strip width.
 LevelTable levelTable(unsigned width, unsigned quantumShift) {
     const unsigned low = width & 0xFF;
     const int limit = static_cast<int>(quantumShift < 8 ? low >> quantumShift : 0) - 1;
