@@ -107,7 +107,7 @@ bool resolve_name(int row) {
         return false;
     }
     // The result must not depend on the current directory, which is restored at the end.
-    if (parts.dir.empty() || parts.dir[0] != '\\') {
+    if (parts.dir.empty() || (parts.dir[0] != '\\' && parts.dir[0] != '/')) {
         std::string folder;
         if (!current_folder(letter, folder)) {
             error_pending = true;
