@@ -101,6 +101,16 @@ TEST_F(BitmapText, OuttextMovesOnOnlyWhenLeftJustifiedAndHorizontal) {
     EXPECT_EQ(gety(), 10);
 }
 
+// The dialogs' list markers: sharp triangles, seven rows of 1, 3, 5, 7, 5, 3, 1 pixels.
+TEST(BitmapFont, TrianglesPointRightAndLeft) {
+    const int widths[8] = {1, 3, 5, 7, 5, 3, 1, 0};
+    for (int r = 0; r < 8; ++r) {
+        const unsigned run = (1u << widths[r]) - 1;
+        EXPECT_EQ(font8x8[0x10][r], static_cast<uint8_t>(run << (8 - widths[r]))) << "row " << r;
+        EXPECT_EQ(font8x8[0x11][r], static_cast<uint8_t>(run << 1)) << "row " << r;
+    }
+}
+
 // ----- stroked fonts -------------------------------------------------------------------
 
 std::vector<uint8_t>& font_file(const char* name) {
