@@ -6,28 +6,29 @@
 #include "shell/internal_error.h"
 #include "video/gfx/graphics.h"
 #include "video/video_internal.h"
+#include "video/vidstuff.h"
 
 namespace {
 
 constexpr std::size_t blockSize = 4096;
 void* block = nullptr;
 
-void* get_memory(std::size_t size) {
+}  // namespace
+
+void* graphics_memory_get(std::size_t size) {
     if (size != blockSize) InternalError("vidstuff", 698);
     return block;
 }
 
-void release_memory(void* released, std::size_t size) {
+void graphics_memory_release(void* released, std::size_t size) {
     if (released != block) InternalError("vidstuff", 708);
     if (size != blockSize) InternalError("vidstuff", 709);
 }
 
-}  // namespace
-
 namespace video_detail {
 
 bool allocate_graphics_memory() {
-    gfx::set_memory_hooks(get_memory, release_memory);
+    gfx::set_memory_hooks(graphics_memory_get, graphics_memory_release);
     if (!block) block = heap::alloc(blockSize);
     return block != nullptr;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "engine/colormap.h"
 
@@ -50,6 +51,9 @@ void restore_palette();
 void close_video();
 // How many times a driver image was read from the program file.
 int video_driver_loads();
+// The graphics library's work memory: its one 4096-byte request, and its release.
+void* graphics_memory_get(std::size_t size);
+void graphics_memory_release(void* block, std::size_t size);
 
 // The mode list of the program options: the modes the adapter offers, in table order.
 int available_mode_count();
