@@ -85,6 +85,7 @@ struct StripLog {
     std::vector<Bytes> strips;  // low four bits of each strip, in order
     std::vector<int> ringSizes;
     int ringFaults = 0;
+    int patternFaults = 0;  // the fusion-dot pattern, checked with every strip
     int finishes = 0;
 };
 StripLog stripLog;
@@ -106,6 +107,9 @@ void loggingSlot(uint8_t* strip) {
         if (lowNibbles(stereoPass.stripBuffers[count - 1 - j]) != log.strips[static_cast<std::size_t>(k - j)])
             ++log.ringFaults;
     if (k == 0 && lowNibbles(stereoPass.stripBuffers[count - 2]) != log.strips[0]) ++log.ringFaults;
+    for (int c = 0; c < stereoPass.fusionWidth; ++c)
+        for (int i = 0; i < stereoPass.fusionLength; ++i)
+            log.patternFaults += stereoPass.fusionPattern[c][i] != (i < stereoPass.fusionLength / 2 ? 0 : 255);
 }
 
 void loggingFinish() { ++stripLog.finishes; }
@@ -213,6 +217,7 @@ TEST_F(StereoPassTest, ThreeStripBuffersGiveTheSameStereogramAsAFullRing) {
     const Bytes full = logConversion(absoluteMap(), 1, 1234);
     EXPECT_EQ(stripLog.ringSizes, std::vector<int>(10, 10));
     EXPECT_EQ(stripLog.ringFaults, 0);
+    EXPECT_EQ(stripLog.patternFaults, 0);
     EXPECT_EQ(stripLog.finishes, 1);
 
     boot(vgaMachine(tight));
@@ -263,7 +268,14 @@ TEST_F(StereoPassTest, LevelsBeyondTheBoundRejectTheResultAfterAllStrips) {
     const Bytes after = screen();
     const std::size_t marks = 20 * 640;
     EXPECT_TRUE(std::equal(after.begin() + marks, after.end() - marks, picture.begin() + marks));
-    EXPECT_NE(after, picture);
+    // Each strip's marks at 100 %: 16 rows white, 3 black at the top, the same mirrored
+    // at the bottom (32 and 6 rows of the 960-row reference).
+    int wrongMarks = 0;
+    for (int x = 0; x < 640; ++x) {
+        for (int y = 0; y < 16; ++y) wrongMarks += (vga::get_pixel(x, y) != 15) + (vga::get_pixel(x, 479 - y) != 15);
+        for (int y = 16; y < 19; ++y) wrongMarks += (vga::get_pixel(x, y) != 0) + (vga::get_pixel(x, 479 - y) != 0);
+    }
+    EXPECT_EQ(wrongMarks, 0);
 }
 
 TEST_F(StereoPassTest, DriftingRelativeLevelsWarnButTheResultIsShown) {
