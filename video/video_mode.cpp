@@ -57,6 +57,7 @@ void switch_mode(int driver, int driverMode, ColorMap* map) {
     gfx::closegraph();
     if (!video_detail::load_driver(video_detail::driver_file_for(driver))) InternalError("vidstuff", 573);
     int d = driver, m = driverMode;
+    gfx::graphresult();  // a result left by an earlier call must not count here
     gfx::initgraph(&d, &m, "");
     if (gfx::graphresult() != gfx::grOk) InternalError("vidstuff", 573);
     gfx::getpalette(&savedPalette);
@@ -142,6 +143,7 @@ void current_mode(int* driver, int* driverMode) {
 int current_mode_number() { return currentMode; }
 
 void restore_palette() {
+    gfx::graphresult();  // a result left by an earlier call must not count here
     gfx::setallpalette(&savedPalette);
     if (gfx::graphresult() != gfx::grOk) InternalError("vidstuff", 442);
 }

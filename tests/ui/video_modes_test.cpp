@@ -1,5 +1,6 @@
 // Adapters, the mode table, mode switches and the driver cache, palettes, and the
 // internal errors of the video layer.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -245,6 +246,22 @@ TEST_F(VideoModes, InconsistentSwitchesAreInternalErrors) {
     EXPECT_INTERNAL_ERROR(set_video_mode(9, 1, nullptr), "vidstuff", 475);   // a mode outside the table
     config.videoMode = 2;                                                     // offered by no adapter
     EXPECT_INTERNAL_ERROR(set_configured_mode(), "vidstuff", 766);
+}
+
+TEST_F(VideoModes, RectanglesAreNinePointPolygons) {
+    int points[18];
+    rect_polygon(10, 20, 32, 48, 0, points);
+    const int square[18] = {10, 20, 10, 67, 10, 67, 41, 67, 41, 67, 41, 20, 41, 20, 10, 20, 10, 20};
+    EXPECT_TRUE(std::equal(points, points + 18, square));
+    rect_polygon(10, 20, 32, 48, 1, points);  // corners cut by 32/16 = 2 and 48/16 = 3
+    const int chamfered[18] = {10, 23, 10, 64, 12, 67, 39, 67, 41, 64, 41, 23, 39, 20, 12, 20, 10, 23};
+    EXPECT_TRUE(std::equal(points, points + 18, chamfered));
+    int x1 = 10, y1 = 20, x2 = 30, y2 = 40;
+    union_rect(&x1, &y1, &x2, &y2, 5, 25, 35, 30);
+    EXPECT_EQ(x1, 5);
+    EXPECT_EQ(y1, 20);
+    EXPECT_EQ(x2, 35);
+    EXPECT_EQ(y2, 40);
 }
 
 TEST_F(VideoModes, CloseVideoCanRunTwice) {
