@@ -6,18 +6,19 @@
 namespace dos {
 namespace {
 
-constexpr std::size_t max_path = 80, max_name = 8, max_ext = 4;  // the extension with its dot
+constexpr std::size_t max_name = 8, max_ext = 4;  // the extension with its dot
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 }  // namespace
 
+// A path too long for DOS is split whole, not cut: its caller refuses it rather than
+// meet a shorter path that names something else.
 PathParts split_path(const char* path) {
     PathParts parts;
     if (!path) return parts;
     std::string_view rest(path);
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    rest = rest.substr(0, max_path);
     if (rest.size() >= 2 && rest[1] == ':') {
         parts.drive = rest.substr(0, 2);
         rest.remove_prefix(2);

@@ -33,6 +33,14 @@ TEST(DosSplitPath, Table) {
         EXPECT_EQ(p.ext, c.parts.ext) << c.path;
     }
     EXPECT_EQ(dos::split_path(nullptr).name, "");
+
+    // Longer than 80 characters: nothing is cut, so the path stays too long to use.
+    const std::string folder(85, 'D'), path = "C:\\" + folder + "\\FILE.TXT";
+    dos::PathParts p = dos::split_path(path.c_str());
+    EXPECT_EQ(p.dir, "\\" + folder + "\\");
+    EXPECT_EQ(p.name, "FILE");
+    EXPECT_EQ(p.ext, ".TXT");
+    EXPECT_EQ(dos::merge_path(p), path);
 }
 
 TEST(DosMergePath, Table) {
