@@ -163,6 +163,8 @@ bool PortSink::gone() {
     return gone_;
 }
 
+bool PortSink::attached() { return ensure_open() && !gone(); }
+
 bool PortSink::byte_waiting() {
     if (lookahead_ >= 0) return true;
     if (!terminal_ || !ensure_open()) return false;

@@ -26,6 +26,8 @@ public:
     Result put(uint8_t byte);   // busy: cannot take it right now; gone: never again
     bool can_take();            // a byte would be taken right now
     bool gone();                // a command that has ended, a file that cannot be written
+    // Something takes the bytes: a device that opens, a file, a command still running.
+    bool attached();
     bool byte_waiting();        // a received byte (terminal devices only)
     bool take_byte(uint8_t& byte);
     bool is_terminal() const { return terminal_; }

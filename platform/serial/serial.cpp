@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/host/host.h"
 #include "platform/host/port_sink.h"
 #include "platform/settings.h"
 
@@ -58,10 +59,13 @@ uint8_t in(uint16_t io_address) {
         return port->take_byte(b) ? b : 0;
     }
     case reg_line_status: {
+        // Polled while a byte waits to go out: the window stays responsive meanwhile.
+        host::pump_events();
         uint8_t lsr = 0;
         if (port->byte_waiting()) lsr |= lsr_data_ready;
-        // A line with nothing attached any more still shifts its bytes out, as a UART does.
-        if (port->can_take() || port->gone()) lsr |= lsr_thr_empty;
+        // A line with nothing attached (a device not plugged in, a command that has
+        // ended) still shifts its bytes out, as a UART does.
+        if (!port->attached() || port->can_take()) lsr |= lsr_thr_empty;
         return lsr;
     }
     case reg_modem_status: {
@@ -79,10 +83,9 @@ void out(uint16_t io_address, uint8_t value) {
     uint16_t reg = 0;
     host::PortSink* port = port_at(io_address, reg);
     if (!port || reg != reg_data) return;
-    if (port->put(value) == host::PortSink::Result::gone && !lost_warned[index_of(port)]) {
-        lost_warned[index_of(port)] = true;
-        std::fprintf(stderr, "%s has ended; what is sent to its serial port is lost\n", port->setting().c_str());
-    }
+    if (port->put(value) == host::PortSink::Result::sent || port->attached() || lost_warned[index_of(port)]) return;
+    lost_warned[index_of(port)] = true;
+    std::fprintf(stderr, "%s takes no bytes; what is sent to its serial port is lost\n", port->setting().c_str());
 }
 
 }  // namespace serial

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/settings.h"
 #include "tests/support/temp_dir.h"
@@ -49,6 +50,28 @@ TEST_F(SerialTest, CommandSinkGetsTheBytes) {
     for (char c : std::string("AT\r\n")) serial::out(0x3E8, static_cast<uint8_t>(c));
     serial::close_ports();
     EXPECT_EQ(dir.read("com3.out"), "AT\r\n");
+}
+
+TEST_F(SerialTest, LinesWithNothingAttachedStillShiftTheirBytesOut) {
+    // A device not plugged in, and a command that has ended: no modem lines, the
+    // transmitter never stays full (a program waiting for it would hang), one warning.
+    const char* sinks[] = {"/dev/qmx-no-such-tty", "|exec 0<&-"};
+    for (const char* sink : sinks) {
+        open_com(0, sink);
+        ASSERT_TRUE(serial::exists(0)) << sink;
+        uint8_t msr = 0xFF;
+        for (int i = 0; i < 500 && msr != 0; ++i) {  // until the command has ended
+            msr = serial::in(0x3FE);
+            if (msr != 0) usleep(10000);
+        }
+        EXPECT_EQ(msr, 0) << sink;
+        EXPECT_EQ(serial::in(0x3FD), serial::lsr_thr_empty) << sink;
+        ::testing::internal::CaptureStderr();
+        for (int i = 0; i < 3; ++i) serial::out(0x3F8, 'x');
+        const std::string warning = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(warning, std::string(sink) + " takes no bytes; what is sent to its serial port is lost\n");
+        EXPECT_EQ(serial::in(0x3FD), serial::lsr_thr_empty) << sink;
+    }
 }
 
 TEST_F(SerialTest, TerminalDeviceIsRawBothWays) {
