@@ -28,7 +28,7 @@ bool read_driver(int file) {
     auto size = static_cast<std::size_t>(res::driver_size[file]);
     bool ok = dos::fseek(f, res::driver_offset[file], SEEK_END) == 0 && dos::fread(buffer, 1, size, f) == size;
     dos::fclose(f);
-    return ok && gfx::registerfarbgidriver(buffer) >= 0;
+    return ok && gfx::registerfarbgidriver(buffer, size) >= 0;
 }
 
 }  // namespace
