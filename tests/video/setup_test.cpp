@@ -170,6 +170,24 @@ TEST(InitGraph, TakesAndGivesBackTheWorkBlock) {
     set_memory_hooks(nullptr, nullptr);
 }
 
+// A release hook that closes graphics again, as an exit from inside it does, runs once.
+int releases = 0;
+void closing_release(void*, std::size_t) {
+    ++releases;
+    closegraph();
+}
+
+TEST(CloseGraph, AReleaseHookThatClosesAgainRunsOnce) {
+    releases = 0;
+    refuse = false;
+    set_memory_hooks(get_block, closing_release);
+    start(VGA, 2);
+    closegraph();
+    EXPECT_EQ(releases, 1);
+    EXPECT_FALSE(vga::in_graphics());
+    set_memory_hooks(nullptr, nullptr);
+}
+
 TEST(CloseGraph, IsHarmlessBeforeAnyModeAndTwice) {
     closegraph();
     closegraph();

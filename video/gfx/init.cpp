@@ -92,12 +92,16 @@ void initgraph(int* driver, int* mode, const char* /*path: drivers are registere
 void closegraph() {
     auto& s = state();
     if (!s.active) return;
-    if (block_from_hook && free_hook != nullptr) free_hook(s.work, detail::work_size);
+    // The state is reset before the block goes back, so that a hook that ends the
+    // program (and closes graphics on its way out) finds graphics already closed.
+    void* const work = s.work;
+    const bool give_back = block_from_hook && free_hook != nullptr;
     block_from_hook = false;
     const int result = s.result;  // for graphresult; the registrations stay as well
     s = detail::State{};
     s.result = result;
     vga::set_text_mode();
+    if (give_back) free_hook(work, detail::work_size);
 }
 
 }  // namespace gfx
