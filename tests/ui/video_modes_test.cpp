@@ -246,6 +246,39 @@ TEST_F(VideoModes, InconsistentSwitchesAreInternalErrors) {
     EXPECT_INTERNAL_ERROR(set_video_mode(9, 1, nullptr), "vidstuff", 475);   // a mode outside the table
     config.videoMode = 2;                                                     // offered by no adapter
     EXPECT_INTERNAL_ERROR(set_configured_mode(), "vidstuff", 766);
+    close_video();
+    EXPECT_INTERNAL_ERROR(restore_palette(), "vidstuff", 442);  // no mode to restore it in
+}
+
+// Colour 2 of a two-colour mode: white on the pixels whose x + y is even, and its
+// outlines vanish; after it, other colours fill solid and draw solid outlines again.
+TEST_F(VideoModes, OnTwoColourModesColourTwoIsACheckerboard) {
+    boot({.mode = 1});
+    fill_rect(10, 10, 21, 13, 1, 2, 0);
+    fill_rect(40, 10, 8, 8, 1, 1, 0);
+    for (int y = 10; y <= 22; ++y)
+        for (int x = 10; x <= 30; ++x) {
+            // the fill ends inside the outline's right and bottom edges
+            const int want = x <= 29 && y <= 21 && (x + y) % 2 == 0 ? 1 : 0;
+            ASSERT_EQ(vga::get_pixel(x, y), want) << x << "," << y;
+        }
+    for (int y = 10; y <= 17; ++y)
+        for (int x = 40; x <= 47; ++x) ASSERT_EQ(vga::get_pixel(x, y), 1) << x << "," << y;
+}
+
+TEST_F(VideoModes, LineColoursWrapRoundTheModesColours) {
+    struct Row {
+        int mode, colour, drawn;
+    };
+    const Row rows[] = {
+        {1, 2, 1}, {1, 5, 1}, {1, 3, 0}, {1, -1, 1}, {0, 6, 2}, {0, -1, 3}, {5, 17, 1}, {5, -1, 15}, {5, 9, 9},
+    };
+    for (const Row& r : rows) {
+        boot({.mode = r.mode});
+        set_line_color(r.colour);
+        EXPECT_EQ(gfx::getcolor(), r.drawn) << "mode " << r.mode << " colour " << r.colour;
+        close_video();
+    }
 }
 
 TEST_F(VideoModes, RectanglesAreNinePointPolygons) {
