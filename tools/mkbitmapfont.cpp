@@ -273,5 +273,9 @@ int main(int argc, char** argv) {
         std::printf("},  // 0x%02X\n", code);
     }
     std::printf("};\n");
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "mkbitmapfont: cannot write the include file\n");
+        return 1;
+    }
     return 0;
 }

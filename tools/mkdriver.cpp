@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
         const std::string path = std::string(argv[1]) + "/" + image.file_name;
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(image.bytes.data()), static_cast<std::streamsize>(image.bytes.size()));
+        out.close();  // the bytes reach the file here: a failure shows only now
         if (!out) {
             std::fprintf(stderr, "mkdriver: cannot write %s\n", path.c_str());
             return 1;

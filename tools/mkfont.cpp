@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     }
     std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    out.close();  // the bytes reach the file here: a failure shows only now
     if (!out) {
         std::fprintf(stderr, "mkfont: cannot write %s\n", argv[3]);
         return 1;
