@@ -5,25 +5,30 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "demo/demo_state.h"
 #include "engine/generator.h"
-#include "engine/levels.h"
 #include "engine/stereo.h"
 #include "output/channel.h"
+#include "tests/support/png_image.h"
 #include "tests/ui/toolkit_fixture.h"
+#include "ui/messages.h"
 #include "video/gfx/graphics.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// 640 x 480, 16 colours, with a heap of memoryKb.
+// 640 x 480, 16 colours, with a heap of memoryKb; no mouse, so that no pointer lies
+// over the message boxes on the snapshots.
 Machine vgaMachine(uint32_t memoryKb = 640) {
     Machine m;
     m.mode = 5;
     m.memoryKb = memoryKb;
+    m.mouse = settings::MouseKind::none;
     return m;
 }
 
@@ -74,6 +79,29 @@ protected:
         demoRunning = 1;
         demoMessageCount = 0;
     }
+    // The next `count` message boxes wait for Enter and are photographed while they wait;
+    // `then` follows as further script lines.
+    void photographMessages(int count, const std::string& then = "") {
+        std::string lines;
+        for (int i = 0; i < count; ++i) lines += "snap " + shot(i) + "\nkey Enter\n";
+        script(lines + then);
+    }
+    // Whether the i-th photographed box was message `number`: the rectangle that
+    // show_message covers for that number, drawn on its own, holds the same pixels.
+    bool photographWas(int i, int number) {
+        const std::optional<PngImage> shown = read_png(shot(i));
+        script("snap " + dir.file("alone.png") + "\nkey Enter\n");
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0, saved = 0;
+        show_message(number, &x1, &y1, &x2, &y2, &saved);
+        const std::optional<PngImage> alone = read_png(dir.file("alone.png"));
+        if (!shown || !alone) return false;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x)
+                if (shown->at(x, y) != alone->at(x, y)) return false;
+        return true;
+    }
+    std::string shot(int i) const { return dir.file("message" + std::to_string(i) + ".png"); }
+
     // A preview of the whole screen with interocular choice `choice`.
     static void preview(const ColorMap& map, int choice, int monochrome = 0, int fusionDots = 0) {
         makeStereogram(0, 0, screen_width(), screen_height(), 0, map, 0, monochrome, fusionDots, 0, 0, choice);
@@ -145,7 +173,11 @@ TEST_F(StereoPassTest, TheDepthOfTheStereogramIsThePicture) {
 
     // Decode each run of eight pixels of one level on its own: the one repeat distance
     // s - L (L = -8 .. 8) at which all eight dots match the dots that far to the left.
-    auto levelAt = [&](int i) { return wrapLevel(map.level[picture[static_cast<std::size_t>(i)]], 16); };
+    // With the default map colour c stands for c, or for c - 16 above 8.
+    auto levelAt = [&](int i) {
+        const int c = picture[static_cast<std::size_t>(i)];
+        return c <= 8 ? c : c - 16;
+    };
     int considered = 0, decoded = 0, wrong = 0;
     int decodedAt[17] = {};
     for (int y = 0; y < h; ++y)
@@ -229,23 +261,31 @@ TEST_F(StereoPassTest, ThreeStripBuffersGiveTheSameStereogramAsAFullRing) {
     EXPECT_TRUE(three == full);
 }
 
-TEST_F(StereoPassTest, TooLittleMemoryForThreeStripBuffers) {
-    boot(vgaMachine());
-    const uint32_t tight = memoryKbFor(2.5);
-    boot(vgaMachine(tight));
-    drawShapes();
-    const Bytes picture = screen();
-    countMessages();
-    const uint32_t freeBefore = heap::free_above_top();
-    preview(absoluteMap(), 1);  // no key is waited for: the script is empty
-    EXPECT_EQ(demoMessageCount, 1);
-    EXPECT_TRUE(screen() == picture);
-    EXPECT_EQ(heap::free_above_top(), freeBefore);
+TEST_F(StereoPassTest, TooLittleMemoryGivesMessage0AndShowsNothing) {
+    struct Case { const char* what; double stripBuffers; };
+    const Case cases[] = {
+        {"two and a half strip buffers", 2.5},
+        {"no room for the capture", -3},  // 90 KB short of the capture buffer
+    };
+    for (const Case& c : cases) {
+        boot(vgaMachine());
+        const uint32_t tight = memoryKbFor(c.stripBuffers);
+        boot(vgaMachine(tight));
+        drawShapes();
+        const Bytes picture = screen();
+        const uint32_t freeBefore = heap::free_above_top();
+        photographMessages(1);  // and then no key: nothing is shown, so none is waited for
+        preview(absoluteMap(), 1);
+        EXPECT_TRUE(photographWas(0, 0)) << c.what;
+        EXPECT_TRUE(screen() == picture) << c.what;
+        EXPECT_EQ(heap::free_above_top(), freeBefore) << c.what;
 
-    countMessages();
-    EXPECT_TRUE(logConversion(absoluteMap(), 1, 1).empty());
-    EXPECT_EQ(stripLog.strips.size(), 0u);
-    EXPECT_EQ(stripLog.finishes, 1);
+        countMessages();
+        EXPECT_TRUE(logConversion(absoluteMap(), 1, 1).empty()) << c.what;
+        EXPECT_EQ(demoMessageCount, 1) << c.what;
+        EXPECT_EQ(stripLog.strips.size(), 0u) << c.what;
+        EXPECT_EQ(stripLog.finishes, 1) << c.what;
+    }
 }
 
 TEST_F(StereoPassTest, LevelsBeyondTheBoundRejectTheResultAfterAllStrips) {
@@ -259,21 +299,23 @@ TEST_F(StereoPassTest, LevelsBeyondTheBoundRejectTheResultAfterAllStrips) {
     EXPECT_TRUE(logConversion(map, 1, 5).empty());
     EXPECT_EQ(stripLog.strips.size(), 10u);
     EXPECT_EQ(stripLog.finishes, 1);
-    EXPECT_EQ(demoMessageCount, 2);  // 29 for the drift, then 20
-
-    countMessages();
-    preview(map, 1);  // nothing is shown, so no key is waited for
     EXPECT_EQ(demoMessageCount, 2);
+    demoRunning = 0;
+
+    photographMessages(2);  // nothing is shown, so no key is waited for
+    preview(map, 1);
     // The picture stays, with the progress marks at the top and bottom of every strip.
     const Bytes after = screen();
+    EXPECT_TRUE(photographWas(0, 29));  // the drift, after the strips
+    EXPECT_TRUE(photographWas(1, 20));  // then the rejection
     const std::size_t marks = 20 * 640;
     EXPECT_TRUE(std::equal(after.begin() + marks, after.end() - marks, picture.begin() + marks));
     // Each strip's marks at 100 %: 16 rows white, 3 black at the top, the same mirrored
     // at the bottom (32 and 6 rows of the 960-row reference).
     int wrongMarks = 0;
     for (int x = 0; x < 640; ++x) {
-        for (int y = 0; y < 16; ++y) wrongMarks += (vga::get_pixel(x, y) != 15) + (vga::get_pixel(x, 479 - y) != 15);
-        for (int y = 16; y < 19; ++y) wrongMarks += (vga::get_pixel(x, y) != 0) + (vga::get_pixel(x, 479 - y) != 0);
+        for (int y = 0; y < 16; ++y) wrongMarks += (after[y * 640 + x] != 15) + (after[(479 - y) * 640 + x] != 15);
+        for (int y = 16; y < 19; ++y) wrongMarks += (after[y * 640 + x] != 0) + (after[(479 - y) * 640 + x] != 0);
     }
     EXPECT_EQ(wrongMarks, 0);
 }
@@ -288,12 +330,12 @@ TEST_F(StereoPassTest, DriftingRelativeLevelsWarnButTheResultIsShown) {
     map.relative = 1;
     countMessages();
     EXPECT_FALSE(logConversion(map, 1, 5).empty());
-    EXPECT_EQ(demoMessageCount, 1);  // message 29
-
-    countMessages();
-    script("key Enter\n");
-    preview(map, 1);
     EXPECT_EQ(demoMessageCount, 1);
+    demoRunning = 0;
+
+    photographMessages(1, "key Enter\n");  // message 29, then the key after the result
+    preview(map, 1);
+    EXPECT_TRUE(photographWas(0, 29));
     EXPECT_FALSE(screen() == picture);
 }
 
