@@ -1,12 +1,11 @@
 #include "platform/host/host.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <unistd.h>
 
 #include "platform/host/clock.h"
@@ -39,15 +38,28 @@ void mark_exiting() { exiting = true; }
     std::exit(3);
 }
 
+// The whole script; a folder or a file that fails half-way is no empty script.
+std::optional<std::string> read_whole(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    errno = error;
+    if (failed) return std::nullopt;
+    return text;
+}
+
 void load_script(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = read_whole(path);
+    if (!text) {
         std::fprintf(stderr, "input script %s cannot be read: %s\n", path.c_str(), std::strerror(errno));
         std::exit(4);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto parsed = script::parse(text.str());
+    auto parsed = script::parse(*text);
     if (auto* error = std::get_if<script::Error>(&parsed)) {
         std::fprintf(stderr, "%s\n", script::describe(*error).c_str());
         std::exit(4);

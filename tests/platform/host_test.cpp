@@ -206,9 +206,13 @@ TEST(HostRun, UnreadableScriptLineEndsWithCode4NamingTheLine) {
     EXPECT_EQ(r.out, "");  // nothing ran
     EXPECT_NE(r.err.find("line 3 (frobnicate 3)"), std::string::npos) << r.err;
 
-    ProgramRun missing = run_probe(dir, "", {{"QMX_INPUT", dir.file("no such script")}});
-    EXPECT_EQ(missing.exit_code, 4);
-    EXPECT_NE(missing.err.find("no such script"), std::string::npos) << missing.err;
+    // A script that is not there, or a folder in its place, is no empty script.
+    for (const std::string& path : {dir.file("no such script"), dir.path()}) {
+        ProgramRun unreadable = run_probe(dir, "", {{"QMX_INPUT", path}});
+        EXPECT_EQ(unreadable.exit_code, 4) << path;
+        EXPECT_EQ(unreadable.out, "") << path;
+        EXPECT_EQ(unreadable.err.rfind("input script " + path + " cannot be read: ", 0), 0u) << unreadable.err;
+    }
 }
 
 TEST(HostRun, SnapshotsOfAScriptRunRepeatExactly) {
