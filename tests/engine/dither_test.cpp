@@ -42,6 +42,8 @@ TEST(RecognizeDither, Rows) {
         {"10022222", "12222222"},        // (1, 0), 0, then a 2
         {"01002222", "01222222"},        // 1, then two 0s before a 2
         {"02001111", "02221111"},        // 2, then two 0s before a 1
+        {"20111111", "22111111"},        // (2, 0) before a 1
+        {"20011111", "22211111"},        // (2, 0), 0, then a 1
     };
     for (const Case& c : cases) EXPECT_EQ(recognized({c.in}), std::vector<std::string>{c.out}) << c.in;
 }
