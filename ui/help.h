@@ -12,7 +12,7 @@ constexpr int help_text_count = 13;
 int show_help(int number, int percent, int* x1, int* y1, int* x2, int* y2, int* resultOut);
 
 // The word wrap of the window: fills `line` (at most charsPerLine - 1 characters, zero
-// terminated; `line` holds charsPerLine bytes) from `p` and returns where the next line
+// terminated; `line` holds charsPerLine bytes, and at least 2) from `p` and returns where the next line
 // starts, or null when the text ends with this line. Words are runs of bytes above 32;
 // a line feed ends a line; other control bytes count as spaces; a word longer than a
 // line is broken.

@@ -33,7 +33,8 @@ std::string read_text(int number) {
 }
 
 // Display lines of a greedy wrap: words joined by one space while the line stays
-// shorter than `width`; a line feed ends a line.
+// shorter than `width`; a line feed ends a line, or, when the line is already full,
+// is followed by an empty one.
 std::size_t display_lines(const std::string& text, std::size_t width) {
     std::size_t lines = 0;
     std::size_t start = 0;
@@ -59,6 +60,8 @@ std::size_t display_lines(const std::string& text, std::size_t width) {
         }
         ++lines;
         if (end == text.size()) break;
+        // A line filled to its last place leaves its line feed for an empty line.
+        if (in_line && length + 1 >= width) ++lines;
         start = end + 1;
         if (start == text.size()) break;  // a final line feed ends the text
     }
@@ -100,10 +103,14 @@ TEST(HelpTexts, FitTheirPagesInTheNarrowestWindow) {
 }
 
 TEST(HelpTexts, LineCountOfTheCheckItself) {
-    // "aaa bbb" at width 8 fits on one line; at width 7 it needs two; "\n\n" is two lines.
-    EXPECT_EQ(display_lines("aaa bbb\n", 8), 1u);
+    // "aaa bbb" at width 9 fits on one line; at width 7 it needs two; "\n\n" is two lines.
+    // At width 8 it fills the line, so its line feed makes an empty line, and so do six
+    // letters at width 7.
+    EXPECT_EQ(display_lines("aaa bbb\n", 9), 1u);
     EXPECT_EQ(display_lines("aaa bbb\n", 7), 2u);
     EXPECT_EQ(display_lines("a\n\nb\n", 10), 3u);
+    EXPECT_EQ(display_lines("aaa bbb\n", 8), 2u);
+    EXPECT_EQ(display_lines("aaaaaa\nb\n", 7), 3u);
 }
 
 }  // namespace

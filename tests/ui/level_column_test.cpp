@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "font8x8.inc"
 #include "platform/vga/vga.h"
 #include "tests/ui/toolkit_fixture.h"
 #include "video/gfx/graphics.h"
@@ -42,6 +43,28 @@ ColorMap default_map(int colours) {
     ColorMap map;
     setDefaultColorMap(map, colours);
     return map;
+}
+
+// Whether `text` stands somewhere in the cell of display row `row`, in the 8 x 8 font:
+// one colour on the glyphs' pixels, another on the rest of their cells.
+bool cell_shows(const ColourMapDialog& d, int row, const std::string& text) {
+    const int n = static_cast<int>(text.size());
+    const int left = d.window.x + d.levels.x + 8, top = d.window.y + d.levels.y + row * d.levels.rowH;
+    for (int y0 = top; y0 + 8 <= top + d.levels.rowH; ++y0)
+        for (int x0 = left; x0 + 8 * n <= left + d.levels.cellW; ++x0) {
+            int ink = -1, paper = -1;
+            bool match = true;
+            for (int i = 0; i < n && match; ++i)
+                for (int r = 0; r < 8 && match; ++r)
+                    for (int b = 0; b < 8 && match; ++b) {
+                        const int p = vga::get_pixel(x0 + 8 * i + b, y0 + r);
+                        int& want = font8x8[static_cast<unsigned char>(text[static_cast<std::size_t>(i)])][r] & (0x80 >> b) ? ink : paper;
+                        if (want < 0) want = p;
+                        match = want == p;
+                    }
+            if (match && ink != paper) return true;
+        }
+    return false;
 }
 
 class LevelColumnTest : public Toolkit {
@@ -162,6 +185,10 @@ TEST_F(LevelColumnTest, AFourColourColumnShowsLevelsTimesTheQuantum) {
     EXPECT_EQ(d.levels.count, 4);
     EXPECT_EQ(d.order(), (std::vector<int>{2, 1, 0, 3}));  // levels 2, 1, 0, -1
     EXPECT_EQ(level_column_value(&d.levels, 3), -1);
+    // Each cell shows its level times 2.
+    const char* const shown[] = {"4", "2", "0", "-2"};
+    for (int row = 0; row < 4; ++row) EXPECT_TRUE(cell_shows(d, row, shown[row])) << "row " << row;
+    EXPECT_FALSE(cell_shows(d, 0, "2"));
 }
 
 }  // namespace

@@ -188,6 +188,16 @@ TEST_F(ListMoves, TheMousePicksRowsAndWorksTheScrollBar) {
     }
 }
 
+TEST_F(ListMoves, WithoutAScrollBarTheRightEdgeBelongsToTheRows) {
+    ListDialog d(20, 5, 0);
+    EXPECT_EQ(d.list.innerWidth, d.list.w);
+    const int x = d.window.x + d.list.x + d.list.w - 2, y = d.window.y + d.list.y + 3 * 12 + 5;
+    script("click " + std::to_string(x) + " " + std::to_string(y) + "\nkey Esc\n");
+    window_run_blinking(&d.window, nullptr, nullptr);
+    EXPECT_EQ(d.list.selection, 3);
+    EXPECT_EQ(d.list.top, 0);
+}
+
 TEST_F(ListMoves, HoldingTheButtonOnAnArrowRepeats) {
     ListDialog d(20, 5, 1);
     const int barX = d.window.x + d.list.x + d.list.w - 4, arrowY = d.window.y + d.list.y + d.list.h - 3;
