@@ -105,8 +105,6 @@ void power_off(int exit_code) {
     _exit(exit_code);
 }
 
-bool scripted() { return player.has_value(); }
-
 void wait_for_user() {
     // Exit handlers the program registers run before the platform's; marking the
     // start of exit processing from here lets a key read inside them end cleanly.

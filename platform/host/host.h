@@ -26,9 +26,6 @@ void set_shutdown_handler(void (*handler)());
 // the shutdown handler run, no atexit processing.
 [[noreturn]] void power_off(int exit_code);
 
-// True when input comes from a script (QMX_INPUT).
-bool scripted();
-
 // ----- the two ways to wait (the DOS idle call) ----------------------------------
 // One turn of a loop waiting for the user (a key or a click). With a script, the next
 // script line is carried out here and only here. Ends the process with exit code 3

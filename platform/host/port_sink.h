@@ -30,7 +30,6 @@ public:
     bool attached();
     bool byte_waiting();        // a received byte (terminal devices only)
     bool take_byte(uint8_t& byte);
-    bool is_terminal() const { return terminal_; }
     // Modem status lines of a terminal device: CTS and DSR. Sinks without modem lines
     // (files, pipes, pseudo-terminals) report both on.
     void modem_lines(bool& cts, bool& dsr);
