@@ -175,13 +175,6 @@ void enter_directory() {
     window_draw_status(&s.window);
 }
 
-void report(const Window& window, int* x1, int* y1, int* x2, int* y2) {
-    if (x1) *x1 = window.x;
-    if (y1) *y1 = window.y;
-    if (x2) *x2 = window.x + window.w;
-    if (y2) *y2 = window.y + window.h;
-}
-
 }  // namespace
 
 char* select_file(const char* wanted, int* x1, int* y1, int* x2, int* y2, int* savedFlag, int mustSave) {
@@ -225,7 +218,7 @@ char* select_file(const char* wanted, int* x1, int* y1, int* x2, int* y2, int* s
     }
     if (remembered_directory()[0]) dos::change_directory(remembered_directory());
     dos::set_current_drive(start_drive);
-    report(s.window, x1, y1, x2, y2);
+    window_report_rect(&s.window, x1, y1, x2, y2);
     window_close(&s.window, savedFlag);
     listing_free();
     return chosen ? s.name : nullptr;

@@ -178,11 +178,7 @@ int show_help(int number, int percent, int* x1, int* y1, int* x2, int* y2, int* 
     }
     const int result = run_window(text, percent);
     heap::free(text);
-    const Window& w = help.window;
-    if (x1) *x1 = w.x;
-    if (y1) *y1 = w.y;
-    if (x2) *x2 = w.x + w.w;
-    if (y2) *y2 = w.y + w.h;
+    window_report_rect(&help.window, x1, y1, x2, y2);
     if (resultOut) *resultOut = result;
     return 1;
 }

@@ -74,13 +74,6 @@ void open_box(Window& window, int* savedFlag) {
     window_open(&window, ui_black(), ui_white(), ui_black(), ui_mid(), savedFlag, 0);
 }
 
-void report(const Window& window, int* x1, int* y1, int* x2, int* y2) {
-    if (x1) *x1 = window.x;
-    if (y1) *y1 = window.y;
-    if (x2) *x2 = window.x + window.w;
-    if (y2) *y2 = window.y + window.h;
-}
-
 void beep_when_sound_on() {
     if (config.sound) host::beep(beep_hz, beep_ms);
 }
@@ -101,7 +94,7 @@ void show_message(int number, int* x1, int* y1, int* x2, int* y2, int* savedFlag
     } else {
         window_run_blinking(&box.window, nullptr, nullptr);
     }
-    report(box.window, x1, y1, x2, y2);
+    window_report_rect(&box.window, x1, y1, x2, y2);
     window_close(&box.window, savedFlag);
 }
 
@@ -113,7 +106,7 @@ int ask_question(int number, int* x1, int* y1, int* x2, int* y2, int* savedFlag)
     flush_input();
     beep_when_sound_on();
     const int answer = window_run_blinking(&box.window, nullptr, nullptr);
-    report(box.window, x1, y1, x2, y2);
+    window_report_rect(&box.window, x1, y1, x2, y2);
     window_close(&box.window, savedFlag);
     return answer;
 }
@@ -125,7 +118,7 @@ int show_notice(int number, int (*work)(), int* x1, int* y1, int* x2, int* y2, i
     open_box(box.window, savedFlag);
     const int result = work ? work() : 1;
     while (ticks_since(start) < notice_ticks) host::wait_for_time();
-    report(box.window, x1, y1, x2, y2);
+    window_report_rect(&box.window, x1, y1, x2, y2);
     window_close(&box.window, savedFlag);
     return result;
 }

@@ -156,6 +156,9 @@ void draw_control(Window* window, Control* control);
 void window_reset_controls(Window* window);  // as at opening
 void window_draw_controls(Window* window);   // every control, column by column
 void window_draw_status(Window* window);
+// The window's rectangle as x, y, x + w, y + h, for callers that repaint behind it; any
+// pointer may be null.
+void window_report_rect(const Window* window, int* x1, int* y1, int* x2, int* y2);
 int press_button(Window* window, Button* button);  // 1 when the press ends the dialog
 void set_entry_text(Window* window, TextEntry* entry, const char* text);
 // The blink of the running window's text cursor (the idle work of window_run_blinking).

@@ -120,6 +120,13 @@ int window_open(Window* window, int fg, int bg, int focusFg, int focusBg, int* s
     return 1;
 }
 
+void window_report_rect(const Window* window, int* x1, int* y1, int* x2, int* y2) {
+    if (x1) *x1 = window->x;
+    if (y1) *y1 = window->y;
+    if (x2) *x2 = window->x + window->w;
+    if (y2) *y2 = window->y + window->h;
+}
+
 void window_close(Window* window, int* savedFlag) {
     mouse_hide();
     if (savedFlag && *savedFlag && window->savedUpper) {
