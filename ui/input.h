@@ -43,9 +43,8 @@ uint32_t tick_difference(uint32_t now, uint32_t then);
 uint32_t ticks_since(uint32_t then);
 
 // While a source is set, get_event hands out its codes instead of the user's (the
-// scripted demos). The second form also receives the caller's idle function. Null = none.
-void set_demo_event_source(int (*source)(void));
-void set_demo_idle_event_source(int (*source)(void (*idle)()));
+// scripted demos); the source receives the caller's idle function. Null = none.
+void set_demo_event_source(int (*source)(void (*idle)()));
 
 // ----- mouse ---------------------------------------------------------------------------
 // 1 when a mouse driver is present; then resets it and gives its number of buttons.

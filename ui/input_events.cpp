@@ -13,8 +13,7 @@ constexpr int leftButtonDown = 0x01;
 
 uint32_t lastPress = 0;
 uint32_t lastHeld = 0;
-int (*demoSource)(void) = nullptr;
-int (*demoIdleSource)(void (*)()) = nullptr;
+int (*demoSource)(void (*)()) = nullptr;
 
 // One look at the mouse; 0 when it has nothing to report.
 int mouse_event(uint32_t now) {
@@ -40,8 +39,7 @@ int mouse_event(uint32_t now) {
 
 int get_event(void (*idle)()) {
     for (;;) {
-        if (demoIdleSource) return demoIdleSource(idle);
-        if (demoSource) return demoSource();
+        if (demoSource) return demoSource(idle);
         uint32_t now = read_ticks();
         if (key_waiting()) return read_key();
         if (mouse_in_use()) {
@@ -75,12 +73,4 @@ uint32_t tick_difference(uint32_t now, uint32_t then) {
 
 uint32_t ticks_since(uint32_t then) { return tick_difference(read_ticks(), then); }
 
-void set_demo_event_source(int (*source)(void)) {
-    demoSource = source;
-    if (source) demoIdleSource = nullptr;
-}
-
-void set_demo_idle_event_source(int (*source)(void (*idle)())) {
-    demoIdleSource = source;
-    if (source) demoSource = nullptr;
-}
+void set_demo_event_source(int (*source)(void (*idle)())) { demoSource = source; }

@@ -146,11 +146,10 @@ TEST_F(InputEvents, FlushInputDropsKeysAndPresses) {
 
 int demoCodes[] = {KEY_DOWN, 'x'};
 int demoNext = 0;
-int demo_source() { return demoCodes[demoNext++]; }
 void (*demoIdleSeen)() = nullptr;
-int demo_idle_source(void (*idle)()) {
+int demo_source(void (*idle)()) {
     demoIdleSeen = idle;
-    return KEY_F7;
+    return demoCodes[demoNext++];
 }
 
 TEST_F(InputEvents, ADemoSourceReplacesTheUsersInput) {
@@ -158,11 +157,9 @@ TEST_F(InputEvents, ADemoSourceReplacesTheUsersInput) {
     demoNext = 0;
     set_demo_event_source(demo_source);
     EXPECT_EQ(get_event(nullptr), KEY_DOWN);
-    EXPECT_EQ(get_event(nullptr), 'x');
-    set_demo_idle_event_source(demo_idle_source);
-    EXPECT_EQ(get_event(count_turn), KEY_F7);
-    EXPECT_EQ(demoIdleSeen, count_turn);
-    set_demo_idle_event_source(nullptr);
+    EXPECT_EQ(demoIdleSeen, nullptr);
+    EXPECT_EQ(get_event(count_turn), 'x');
+    EXPECT_EQ(demoIdleSeen, count_turn);  // the source waits with the caller's idle work
     set_demo_event_source(nullptr);
     EXPECT_EQ(get_event(nullptr), 'u');
 }
