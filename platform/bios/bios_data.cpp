@@ -16,11 +16,7 @@ static_assert(std::size(lpt_base) == 3);
 // The mode byte as the BIOS wrote it at the last mode switch, unless a program has
 // written its own value since (as the program does before the mouse reset on Hercules).
 uint8_t written_mode = 3;
-vga::Geometry written_for;
-
-bool same_mode(const vga::Geometry& a, const vga::Geometry& b) {
-    return a.width == b.width && a.height == b.height && a.hardware == b.hardware && a.bios_mode == b.bios_mode;
-}
+uint32_t written_at_switch = 0;  // vga::mode_switches() when it was written
 
 uint8_t mode_of(const vga::Geometry& g) {
     if (g.bios_mode >= 0) return static_cast<uint8_t>(g.bios_mode);
@@ -31,8 +27,8 @@ uint8_t mode_of(const vga::Geometry& g) {
 
 void start() {
     reset_keyboard();
-    written_for = vga::geometry();
-    written_mode = mode_of(written_for);
+    written_at_switch = vga::mode_switches();
+    written_mode = mode_of(vga::geometry());
     open_printers();
 }
 
@@ -72,16 +68,15 @@ uint16_t port_address(int word) {
 }
 
 uint8_t video_mode_byte() {
-    const vga::Geometry& g = vga::geometry();
-    if (!same_mode(g, written_for)) {
-        written_for = g;
-        written_mode = mode_of(g);
+    if (written_at_switch != vga::mode_switches()) {
+        written_at_switch = vga::mode_switches();
+        written_mode = mode_of(vga::geometry());
     }
     return written_mode;
 }
 
 void set_video_mode_byte(uint8_t mode) {
-    written_for = vga::geometry();
+    written_at_switch = vga::mode_switches();
     written_mode = mode;
 }
 

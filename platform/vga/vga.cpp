@@ -17,6 +17,7 @@ Geometry current;
 std::array<uint8_t, 17> palette_regs{};  // 16 palette registers and the overscan register
 std::array<std::array<uint8_t, 3>, 256> dac_regs{};
 uint32_t generation_count = 1;
+uint32_t mode_switch_count = 0;
 
 uint8_t text_screen[text_rows][text_columns];
 int cursor_row = 0, cursor_column = 0;
@@ -71,6 +72,7 @@ void set_mode(const Geometry& g) {
     detail::frame_width = current.width;
     std::memset(video_memory, 0, sizeof video_memory);
     reset_colours(g.hardware);
+    ++mode_switch_count;
     touch();
 }
 
@@ -86,6 +88,7 @@ void set_text_mode() {
 
 const Geometry& geometry() { return current; }
 bool in_graphics() { return current.hardware != ColorHardware::text; }
+uint32_t mode_switches() { return mode_switch_count; }
 uint8_t* pixels() { return video_memory; }
 
 uint8_t palette_register(int index) { return palette_regs[static_cast<std::size_t>(index & 0x0F)]; }

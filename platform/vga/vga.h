@@ -34,6 +34,7 @@ void set_mode(const Geometry& g);  // clears video memory, sets default palette/
 void set_text_mode();
 const Geometry& geometry();
 bool in_graphics();
+uint32_t mode_switches();  // counts set_mode calls, the same mode again included
 
 uint8_t* pixels();  // width × height bytes, row after row
 inline uint8_t get_pixel(int x, int y);

@@ -147,6 +147,8 @@ TEST_F(BiosTest, VideoModeByteFollowsModeSwitchesAndWrites) {
     EXPECT_EQ(bios::video_mode_byte(), 0x12);
     bios::set_video_mode_byte(6);
     EXPECT_EQ(bios::video_mode_byte(), 6);
+    vga::set_mode({640, 480, 16, vga::ColorHardware::vga, 0x12});  // the same mode again
+    EXPECT_EQ(bios::video_mode_byte(), 0x12);
     vga::set_mode({720, 348, 2, vga::ColorHardware::hercules, -1});
     EXPECT_EQ(bios::video_mode_byte(), 7);  // Hercules graphics: the BIOS still shows mono text
     vga::set_text_mode();
