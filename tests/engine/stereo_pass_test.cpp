@@ -225,11 +225,15 @@ TEST_F(StereoPassTest, FusionDotsAreDrawnAboveTheMiddle) {
     boot(vgaMachine());
     script("key Enter\n");
     preview(absoluteMap(), 1, 0, 1);
-    const FusionDotPlaces p = fusionDotPlaces(640, 480, 64);
-    for (int cx : {p.leftX, p.rightX}) {
-        EXPECT_EQ(vga::get_pixel(cx, p.y), ui_black()) << cx;
-        EXPECT_EQ(vga::get_pixel(cx, p.y - p.ry), ui_white()) << cx;
-        EXPECT_EQ(vga::get_pixel(cx, p.y + p.ry), ui_white()) << cx;
+    // Centres (640 -+ 64) / 2 at y = 2 ry, radii rx = (640 * 14 + 640) div 1280 = 7 and
+    // ry = (480 * 14 + 480) div 960 = 7.
+    const int y = 14, r = 7;
+    for (int cx : {288, 352}) {
+        EXPECT_EQ(vga::get_pixel(cx, y), ui_black()) << cx;
+        EXPECT_EQ(vga::get_pixel(cx, y - r), ui_white()) << cx;
+        EXPECT_EQ(vga::get_pixel(cx, y + r), ui_white()) << cx;
+        EXPECT_EQ(vga::get_pixel(cx - r, y), ui_white()) << cx;
+        EXPECT_EQ(vga::get_pixel(cx + r, y), ui_white()) << cx;
     }
 }
 
