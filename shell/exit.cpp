@@ -47,8 +47,8 @@ void orderForm() {
     form += formLine("needed: send the form with your wishes for the next version.");
     form += formLine("");
     form += formLine("Tessarix Workshop, Linux edition");
-    form += formLine("Problems and wishes: the issue tracker of the project");
-    form += formLine("named in the README file that came with this program");
+    form += formLine("Problems and wishes: report them where you got the program,");
+    form += formLine("for example in the issue tracker of the project.");
     form += frame + "\n";
     form += "(Press the Print Screen key to print this order form)\n";
     dos::print(form.c_str());
