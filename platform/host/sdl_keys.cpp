@@ -72,8 +72,10 @@ std::optional<bios::Key> key_of(const SDL_Keysym& k) {
     const SDL_Scancode s = k.scancode;
     bool on_keypad = false;
     if (const KeypadKey* pad = keypad_key(s, on_keypad)) {
-        // The keypad gives digits with Num Lock or Shift (not both); the grey keys with Shift.
-        bool digits = on_keypad ? (((k.mod & KMOD_NUM) != 0) != shift(k)) : shift(k);
+        // The keypad gives digits with Num Lock or Shift (not both); the grey keys of an
+        // enhanced keyboard never do, so Shift with an arrow stays an arrow (with the
+        // shift flags set, which the editor reads).
+        bool digits = on_keypad && (((k.mod & KMOD_NUM) != 0) != shift(k));
         if (digits && pad->digit.ascii) return pad->digit;
         if (pad->plain.scan == 0) return std::nullopt;
         if (ctrl(k) && pad->ctrl_scan) return bios::Key{0, pad->ctrl_scan};
