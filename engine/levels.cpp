@@ -2,6 +2,10 @@
 
 #include <array>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 using ByteTable = std::array<int8_t, 256>;
@@ -14,7 +18,7 @@ ByteTable wrapTable(int colors) {
 
 // Replaces each of n colour bytes (low four bits) by its level, two bytes a step
 // through a table of pairs: byte-wise look-ups are the slow part of a conversion.
-void lookUp(uint8_t* bytes, uint32_t n, const std::array<int8_t, 16>& levelOf) {
+void lookUpPairs(uint8_t* bytes, uint32_t n, const std::array<int8_t, 16>& levelOf) {
     std::array<uint16_t, 256> pairs{};  // index: first colour in the low half
     for (unsigned i = 0; i < 256; ++i)
         pairs[i] = static_cast<uint16_t>(static_cast<uint8_t>(levelOf[i & 0x0F]) |
@@ -26,6 +30,33 @@ void lookUp(uint8_t* bytes, uint32_t n, const std::array<int8_t, 16>& levelOf) {
         bytes[i + 1] = static_cast<uint8_t>(two >> 8);
     }
     if (i < n) bytes[i] = static_cast<uint8_t>(levelOf[bytes[i] & 0x0F]);
+}
+
+#if defined(__x86_64__)
+// Sixteen look-ups at once: the 16-entry table fits one byte shuffle.
+__attribute__((target("ssse3"))) void lookUpShuffle(uint8_t* bytes, uint32_t n,
+                                                    const std::array<int8_t, 16>& levelOf) {
+    const __m128i table = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levelOf.data()));
+    const __m128i lowNibble = _mm_set1_epi8(0x0F);
+    uint32_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        v = _mm_shuffle_epi8(table, _mm_and_si128(v, lowNibble));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), v);
+    }
+    lookUpPairs(bytes + i, n - i, levelOf);
+}
+#endif
+
+void lookUp(uint8_t* bytes, uint32_t n, const std::array<int8_t, 16>& levelOf) {
+#if defined(__x86_64__)
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (shuffles) {
+        lookUpShuffle(bytes, n, levelOf);
+        return;
+    }
+#endif
+    lookUpPairs(bytes, n, levelOf);
 }
 
 }  // namespace
