@@ -10,7 +10,7 @@ cp "$program" "$work/QMX_DEMO.EXE"
 cd "$work"
 QMX_HOST=sdl ./QMX_DEMO.EXE > out.txt 2> err.txt &
 pid=$!
-timeout 30 xdotool search --sync --name "Tessarix Workshop" > /dev/null || { echo "no window"; kill "$pid"; exit 1; }
+timeout 30 xdotool search --sync --onlyvisible --name "Tessarix Workshop" > /dev/null || { echo "no window"; kill "$pid"; exit 1; }
 send() { sleep 0.5; xdotool key "$1"; }
 send Escape
 send End
