@@ -108,7 +108,7 @@ std::optional<std::string> to_cp437(std::string_view text) {
 }
 
 // "Enter", "shift+Left", "'a'", "shift+'a'"
-std::optional<bios::Key> key_spec(const Token& t, bool shifted, std::string& reason) {
+std::optional<bios::Key> key_of_token(const Token& t, bool shifted, std::string& reason) {
     if (t.quote == '"') {
         reason = "a key is a name or a character in single quotes";
         return std::nullopt;
@@ -159,18 +159,18 @@ bool read_action(const std::vector<Token>& t, bool& shift_down, Action& a, Failu
             fail(f, "\"key\" takes a key and an optional count xN");
             return false;
         }
-        Token spec = t[1];
+        Token key_token = t[1];
         bool with_shift = false;
-        if (!spec.quote && spec.text.size() > 6 && same_word(std::string_view(spec.text).substr(0, 6), "shift+")) {
+        if (!key_token.quote && key_token.text.size() > 6 && same_word(std::string_view(key_token.text).substr(0, 6), "shift+")) {
             with_shift = true;
-            spec.text.erase(0, 6);
-            if (spec.text.size() >= 2 && spec.text.front() == '\'' && spec.text.back() == '\'') {
-                spec.quote = '\'';
-                spec.text = spec.text.substr(1, spec.text.size() - 2);
+            key_token.text.erase(0, 6);
+            if (key_token.text.size() >= 2 && key_token.text.front() == '\'' && key_token.text.back() == '\'') {
+                key_token.quote = '\'';
+                key_token.text = key_token.text.substr(1, key_token.text.size() - 2);
             }
         }
         std::string reason;
-        auto key = key_spec(spec, with_shift || shift_down, reason);
+        auto key = key_of_token(key_token, with_shift || shift_down, reason);
         if (!key) {
             fail(f, reason);
             return false;
