@@ -48,10 +48,42 @@ __attribute__((target("ssse3"))) void lookUpShuffle(uint8_t* bytes, uint32_t n,
 }
 #endif
 
+#if defined(__x86_64__)
+bool hasShuffles() {
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    return shuffles;
+}
+
+// Relative levels sixteen pixels a step, for a colour count that divides 256: the wrap
+// is then a mask, (d + half) AND (N - 1) - half, except that a difference of +half
+// (or more, N apart) stays +half. Every pixel depends on the row above only, which
+// lies wholly before the sixteen when the strip is at least 16 wide. Returns where it
+// stopped; the caller does the rest one by one.
+__attribute__((target("ssse3"))) uint32_t relativeShuffle(uint8_t* strip, uint32_t width, uint32_t end,
+                                                          const ColorMap& map, int colors) {
+    const __m128i levels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(map.level));
+    const __m128i lowNibble = _mm_set1_epi8(0x0F);
+    const __m128i half = _mm_set1_epi8(static_cast<char>(colors / 2));
+    const __m128i negativeHalf = _mm_set1_epi8(static_cast<char>(-(colors / 2)));
+    const __m128i mask = _mm_set1_epi8(static_cast<char>(colors - 1));
+    const __m128i zero = _mm_setzero_si128();
+    uint32_t i = width;
+    for (; i + 16 <= end; i += 16) {
+        const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(strip + i - width));
+        const __m128i colours = _mm_loadu_si128(reinterpret_cast<const __m128i*>(strip + i));
+        const __m128i difference = _mm_sub_epi8(_mm_shuffle_epi8(levels, _mm_and_si128(colours, lowNibble)), above);
+        __m128i step = _mm_sub_epi8(_mm_and_si128(_mm_add_epi8(difference, half), mask), half);
+        const __m128i tie = _mm_and_si128(_mm_cmpeq_epi8(step, negativeHalf), _mm_cmpgt_epi8(difference, zero));
+        step = _mm_or_si128(_mm_andnot_si128(tie, step), _mm_and_si128(tie, half));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(strip + i), _mm_add_epi8(above, step));
+    }
+    return i;
+}
+#endif
+
 void lookUp(uint8_t* bytes, uint32_t n, const std::array<int8_t, 16>& levelOf) {
 #if defined(__x86_64__)
-    static const bool shuffles = __builtin_cpu_supports("ssse3");
-    if (shuffles) {
+    if (hasShuffles()) {
         lookUpShuffle(bytes, n, levelOf);
         return;
     }
@@ -83,7 +115,11 @@ void colorsToLevels(uint8_t* strip, unsigned width, unsigned height, const Color
         return;
     }
     lookUp(strip, width, absolute);
-    for (uint32_t i = width; i < end; ++i) {
+    uint32_t i = width;
+#if defined(__x86_64__)
+    if (hasShuffles() && width >= 16 && (colors == 4 || colors == 16)) i = relativeShuffle(strip, width, end, map, colors);
+#endif
+    for (; i < end; ++i) {
         const auto above = static_cast<int8_t>(strip[i - width]);
         const auto difference = static_cast<uint8_t>(map.level[strip[i] & 0x0F] - above);
         strip[i] = static_cast<uint8_t>(above + wrap[difference]);

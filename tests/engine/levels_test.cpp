@@ -110,3 +110,38 @@ TEST(CheckRelativeLevels, LastRowAgainstTheAbsoluteRange) {
 }
 
 }  // namespace
+
+// Relative conversion of whole strips of every width the pass uses, against the rule
+// written out here: the level nearest to the one above that stands for the same colour
+// modulo N, a difference of exactly +half or -half left as it is.
+TEST(ColorsToLevels, RelativeStripsFollowTheRuleAtEveryWidth) {
+    auto wrapped = [](int v, int colors) {
+        const int half = colors / 2;
+        while (v > half) v -= colors;
+        while (v < -half) v += colors;
+        return v;
+    };
+    uint32_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int colors : {3, 4, 16}) {
+        for (unsigned width : {16u, 32u, 40u, 48u, 64u, 72u, 80u}) {
+            const unsigned height = 60;
+            ColorMap map = defaultMap(colors);
+            for (int c = 0; c < 16; ++c) map.level[c] = static_cast<int8_t>(next() % static_cast<unsigned>(colors));
+            Bytes strip(width * height);
+            // Long climbs and drops as well as noise, so levels leave the absolute range.
+            for (unsigned i = 0; i < strip.size(); ++i)
+                strip[i] = static_cast<uint8_t>(i / width % 7 == 0 ? next() % 16 : (i / width + i % 3) % 16);
+            std::vector<int> expected(strip.size());
+            for (unsigned x = 0; x < width; ++x) expected[x] = wrapped(map.level[strip[x]], colors);
+            for (unsigned i = width; i < strip.size(); ++i) {
+                const int above = expected[i - width];
+                // The strip holds bytes, so a climb wraps round as a signed byte does.
+                expected[i] = static_cast<int8_t>(above + wrapped(static_cast<int8_t>(map.level[strip[i]] - above), colors));
+            }
+            colorsToLevels(strip.data(), width, height, map, colors);
+            for (unsigned i = 0; i < strip.size(); ++i)
+                ASSERT_EQ(levelAt(strip, i), expected[i]) << "colors " << colors << " width " << width << " pixel " << i;
+        }
+    }
+}
