@@ -22,9 +22,13 @@ static_assert(arrow_masks.size() == 32);
 constexpr uint8_t iret_opcode = 0xCF, jump_opcode = 0xEB;
 constexpr int interrupt = 0x33;
 
+// Presses (or releases) of one button since the last query, and where the last one was.
+struct Transitions {
+    int count = 0, x = 0, y = 0;
+};
+
 struct ButtonCounts {
-    int presses = 0, releases = 0;
-    int press_x = 0, press_y = 0, release_x = 0, release_y = 0;
+    Transitions press, release;
 };
 
 struct State {
@@ -108,26 +112,26 @@ void set_position(int x, int y) {
     clamp_position();
 }
 
-int button_presses(int button, int& count, int& x, int& y) {
+namespace {
+// Functions 5 and 6: the count since the last query, which starts again from 0.
+int take_transitions(int button, Transitions ButtonCounts::*which, int& count, int& x, int& y) {
     count = x = y = 0;
     if (!valid_button(button)) return state.down;
-    ButtonCounts& c = state.counts[static_cast<std::size_t>(button)];
-    count = c.presses;
-    x = c.press_x;
-    y = c.press_y;
-    c.presses = 0;
+    Transitions& t = state.counts[static_cast<std::size_t>(button)].*which;
+    count = t.count;
+    x = t.x;
+    y = t.y;
+    t.count = 0;
     return state.down;
+}
+}  // namespace
+
+int button_presses(int button, int& count, int& x, int& y) {
+    return take_transitions(button, &ButtonCounts::press, count, x, y);
 }
 
 int button_releases(int button, int& count, int& x, int& y) {
-    count = x = y = 0;
-    if (!valid_button(button)) return state.down;
-    ButtonCounts& c = state.counts[static_cast<std::size_t>(button)];
-    count = c.releases;
-    x = c.release_x;
-    y = c.release_y;
-    c.releases = 0;
-    return state.down;
+    return take_transitions(button, &ButtonCounts::release, count, x, y);
 }
 
 void set_x_range(int min, int max) {
@@ -159,18 +163,13 @@ void host_move_to_pixel(int px, int py) {
 void host_button(int button, bool down) {
     if (!state.present || !valid_button(button)) return;
     const int bit = 1 << button;
+    if (down == ((state.down & bit) != 0)) return;
+    state.down ^= bit;
     ButtonCounts& c = state.counts[static_cast<std::size_t>(button)];
-    if (down && !(state.down & bit)) {
-        state.down |= bit;
-        ++c.presses;
-        c.press_x = state.x;
-        c.press_y = state.y;
-    } else if (!down && (state.down & bit)) {
-        state.down &= ~bit;
-        ++c.releases;
-        c.release_x = state.x;
-        c.release_y = state.y;
-    }
+    Transitions& t = down ? c.press : c.release;
+    ++t.count;
+    t.x = state.x;
+    t.y = state.y;
 }
 
 bool pointer_visible() { return state.present && state.hide_count == 0; }
