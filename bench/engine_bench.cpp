@@ -17,6 +17,7 @@
 #include "platform/settings.h"
 #include "platform/vga/vga.h"
 #include "shell/shell_state.h"
+#include "tests/support/level_picture.h"
 #include "video/gfx/graphics.h"
 #include "video/vidstuff.h"
 
@@ -46,13 +47,7 @@ const std::vector<uint8_t>& picture() {
         programPath = dos::program_argv0().c_str();
         if (!check_video_adapter()) std::abort();
         set_video_mode(gfx::VGA, 2, nullptr);
-        set_fill_color(3);
-        gfx::bar(100, 60, 299, 219);
-        set_colors(13, 13, gfx::SOLID_LINE, gfx::NORM_WIDTH);
-        gfx::fillellipse(420, 300, 110, 90);
-        set_fill_color(6);
-        const int triangle[] = {150, 330, 300, 460, 40, 460, 150, 330};
-        gfx::fillpoly(4, triangle);
+        draw_level_picture();
         return std::vector<uint8_t>(vga::pixels(), vga::pixels() + W * H);
     }();
     return pixels;

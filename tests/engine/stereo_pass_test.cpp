@@ -13,6 +13,7 @@
 #include "engine/generator.h"
 #include "engine/stereo.h"
 #include "output/channel.h"
+#include "tests/support/level_picture.h"
 #include "tests/support/png_image.h"
 #include "tests/ui/toolkit_fixture.h"
 #include "ui/messages.h"
@@ -43,17 +44,6 @@ ColorMap absoluteMap(uint16_t q = 0) {
     m.relative = 0;
     m.quantumShift = q;
     return m;
-}
-
-// A raised rectangle (3), a sunken ellipse (13 = -3) and a high triangle (6).
-void drawShapes() {
-    set_fill_color(3);
-    gfx::bar(100, 60, 299, 219);
-    set_colors(13, 13, gfx::SOLID_LINE, gfx::NORM_WIDTH);
-    gfx::fillellipse(420, 300, 110, 90);
-    set_fill_color(6);
-    const int triangle[] = {150, 330, 300, 460, 40, 460, 150, 330};
-    gfx::fillpoly(4, triangle);
 }
 
 // Rows of colours given by row number, across the whole screen.
@@ -161,7 +151,7 @@ Bytes logConversion(const ColorMap& map, int choice, unsigned seed) {
 
 TEST_F(StereoPassTest, TheDepthOfTheStereogramIsThePicture) {
     boot(vgaMachine());
-    drawShapes();
+    draw_level_picture();
     const Bytes picture = screen();
     const ColorMap map = absoluteMap();
     script("key Enter\n");
@@ -249,7 +239,7 @@ uint32_t memoryKbFor(double buffers) {
 TEST_F(StereoPassTest, ThreeStripBuffersGiveTheSameStereogramAsAFullRing) {
     boot(vgaMachine());
     const uint32_t tight = memoryKbFor(3.3);
-    drawShapes();
+    draw_level_picture();
     const Bytes full = logConversion(absoluteMap(), 1, 1234);
     EXPECT_EQ(stripLog.ringSizes, std::vector<int>(10, 10));
     EXPECT_EQ(stripLog.ringFaults, 0);
@@ -257,7 +247,7 @@ TEST_F(StereoPassTest, ThreeStripBuffersGiveTheSameStereogramAsAFullRing) {
     EXPECT_EQ(stripLog.finishes, 1);
 
     boot(vgaMachine(tight));
-    drawShapes();
+    draw_level_picture();
     const Bytes three = logConversion(absoluteMap(), 1, 1234);
     EXPECT_EQ(stripLog.ringSizes, std::vector<int>(10, 3));
     EXPECT_EQ(stripLog.ringFaults, 0);
@@ -275,7 +265,7 @@ TEST_F(StereoPassTest, TooLittleMemoryGivesMessage0AndShowsNothing) {
         boot(vgaMachine());
         const uint32_t tight = memoryKbFor(c.stripBuffers);
         boot(vgaMachine(tight));
-        drawShapes();
+        draw_level_picture();
         const Bytes picture = screen();
         const uint32_t freeBefore = heap::free_above_top();
         photographMessages(1);  // and then no key: nothing is shown, so none is waited for
@@ -370,7 +360,7 @@ TEST_F(StereoPassTest, TwoColourModesRecognizeTheDitheredColour) {
 
 TEST_F(StereoPassTest, AFormatWithoutDriverProducesNothing) {
     boot(vgaMachine());
-    drawShapes();
+    draw_level_picture();
     const Bytes picture = screen();
     std::strcpy(outputFileName, "C:\\OLD.BM");
     // Neither the file selector nor a port check may wait for the user: the script is empty.
