@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/program.h"
 #include "engine/generator.h"
 #include "engine/levels.h"
 #include "engine/packing.h"
@@ -16,10 +17,9 @@
 #include "platform/host/host.h"
 #include "platform/settings.h"
 #include "platform/vga/vga.h"
-#include "shell/shell_state.h"
 #include "tests/support/level_picture.h"
 #include "video/gfx/graphics.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <cstring>
 #include <new>
 
+#include "core/internal_error.h"
 #include "engine/dither.h"
 #include "engine/generator.h"
 #include "engine/levels.h"
 #include "engine/packing.h"
 #include "engine/stereo.h"
 #include "platform/heap/heap.h"
-#include "shell/internal_error.h"
 #include "ui/input.h"
 #include "ui/messages.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 namespace {
 

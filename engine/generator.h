@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/colormap.h"
+#include "core/colormap.h"
 
 // Bit 7 of a dot byte: the dot was already copied into a later position.
 constexpr uint8_t link_mark = 0x80;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/colormap.h"
+#include "core/colormap.h"
 
 // A level brought into -(colors div 2) .. colors div 2 by steps of `colors`, in signed
 // byte arithmetic.

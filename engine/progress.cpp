@@ -3,7 +3,7 @@
 #include "engine/stereo.h"
 #include "ui/input.h"
 #include "video/gfx/graphics.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 void showStripProgress(int strip, int percent) {
     const StereoPass& pass = stereoPass;

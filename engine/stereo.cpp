@@ -3,18 +3,16 @@
 
 #include <cstring>
 
+#include "core/config.h"
+#include "core/internal_error.h"
 #include "engine/packing.h"
 #include "output/channel.h"
 #include "output/formats.h"
 #include "platform/dos/dos.h"
 #include "platform/heap/heap.h"
-#include "shell/config.h"
-#include "shell/internal_error.h"
 #include "ui/input.h"
 #include "ui/messages.h"
-#include "video/vidstuff.h"
-
-StereoPass stereoPass;
+#include "video/video_modes.h"
 
 namespace {
 
@@ -92,6 +90,7 @@ void preparePass(int interocular) {
     pass.writeStrip = progressOnly;
     pass.finish = finishNothing;
     pass.errorStatus = noOutputError;
+    pass.showStripProgress = showStripProgress;
     const FusionGeometry g = fusionGeometry(screen_width(), screen_height(), pass.stripWidth);
     pass.fusionWidth = g.width;
     pass.fusionLength = g.length;

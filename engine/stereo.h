@@ -1,40 +1,14 @@
 // The stereogram pass: one whole conversion of the screen into a stereogram, strip by
 // strip, streamed to the chosen output driver and then shown in place of the picture.
+//
+// Layer 6, engine/: the generator and the pass, on output/ (through the driver contract
+// and the format table), ui/ and below. import/, setup/ and draw/ call the pass.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/colormap.h"
-
-constexpr int max_strips = 40;
-
-// The operations a driver's open operation installs.
-using StripOperation = void (*)(uint8_t* strip);  // one finished strip, S x H dot bytes
-using FinishOperation = void (*)();
-using ErrorOperation = int (*)();  // nonzero after an output failure
-
-// The state of the conversion in progress, which the output drivers read.
-struct StereoPass {
-    uint16_t stripWidth = 0;    // S: a multiple of 8 that divides the screen width
-    uint16_t regionX = 0, regionY = 0;
-    uint16_t regionWidth = 0, regionHeight = 0;
-    uint16_t stripIndex = 0;    // the strip being produced, 0 = left-most
-    // The ring: while strip k is handed over, stripBuffers[stripBufferCount - 1 - j]
-    // holds strip k - j (for strip 0, the one before it holds a copy of strip 0).
-    uint8_t* stripBuffers[max_strips] = {};
-    uint16_t stripBufferCount = 0;
-    uint16_t fusionWidth = 0;   // of a fusion dot, in output pixels
-    uint16_t fusionLength = 0;  // rows of the fusion-dot band
-    uint16_t fusionStrip = 0;   // strip of the left dot; the right one is in the next
-    uint16_t fusionColumn = 0;  // the dots' offset inside their strips
-    // fusionWidth columns of fusionLength bytes: the first half 0, the rest 255.
-    uint8_t** fusionPattern = nullptr;
-    uint16_t fusionExtra = 32;  // PostScript points added for the dots
-    StripOperation writeStrip = nullptr;
-    FinishOperation finish = nullptr;
-    ErrorOperation errorStatus = nullptr;
-};
-extern StereoPass stereoPass;
+#include "core/colormap.h"
+#include "output/output_driver.h"
 
 // S for a screen width (320, 640, 720) and interocular choice (0, 1, 2).
 int stripWidthFor(int screenWidth, int interocular);

@@ -1,8 +1,8 @@
 // The strip width table and the fusion-dot geometry that follows from it.
 #include <array>
 
+#include "core/internal_error.h"
 #include "engine/stereo.h"
-#include "shell/internal_error.h"
 
 namespace {
 

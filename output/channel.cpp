@@ -1,8 +1,8 @@
 #include "output/channel.h"
 
+#include "core/config.h"
 #include "platform/bios/bios.h"
 #include "platform/serial/serial.h"
-#include "shell/config.h"
 #include "ui/messages.h"
 
 int escAbortsOutput = 0;

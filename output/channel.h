@@ -2,7 +2,7 @@
 // the Esc rule for port waits and the name of the current output file.
 #pragma once
 
-#include "output/filenames.h"
+#include "core/file_names.h"
 
 // When set, Esc pressed while a port waits makes the byte fail (Print a File sets it;
 // the stereogram pass clears it, so keys during its port waits are thrown away).

@@ -1,4 +1,7 @@
 // Switching the virtual PC on and off.
+//
+// Layer 1 of the program's layers, the bottom: the virtual PC. Nothing here includes
+// the program; core/ and everything above call it.
 #pragma once
 
 #include <string>

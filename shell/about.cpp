@@ -8,7 +8,7 @@
 #include "shell/main_menu.h"
 #include "ui/input.h"
 #include "ui/window.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 namespace {
 

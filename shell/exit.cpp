@@ -7,7 +7,7 @@
 #include "platform/dos/dos.h"
 #include "shell/hooks.h"
 #include "shell/main.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 namespace {
 

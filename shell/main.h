@@ -1,4 +1,7 @@
 // The program's entry on the virtual PC and its outermost loop.
+//
+// Layer 9, shell/, the top (above demo/): start-up, the main menu, the hooks, the About
+// box, the order form and the exit handler. Nothing includes it.
 #pragma once
 
 #include <cstdint>

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
+#include "core/internal_error.h"
 #include "platform/heap/heap.h"
-#include "shell/internal_error.h"
 #include "shell/main.h"
 #include "ui/help.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 #include "ui/window.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 int menuSelection = 0;
 

@@ -4,23 +4,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/program.h"
+#include "core/program_file.h"
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/host/host.h"
-#include "shell/config.h"
+#include "setup/config_file.h"
 #include "shell/hooks.h"
 #include "shell/main.h"
 #include "shell/main_menu.h"
-#include "shell/program_file.h"
-#include "shell/shell_state.h"
 #include "ui/help.h"
 #include "ui/input.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
-const char* programPath = "QMX_DEMO.EXE";
-char programDir[81] = "";
-int forcedAdapter = 0;
-int noMouse = 0;
 int orderFormWanted = 0;
 uint8_t savedBreakFlag = 0;
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/internal_error.h"
+#include "core/internal_error.h"
 #include "ui/input.h"
 #include "ui/window_internal.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "ui/input.h"
 #include "ui/window_internal.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 namespace {
 

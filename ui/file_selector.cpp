@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "output/filenames.h"
+#include "core/file_names.h"
 #include "platform/dos/dos.h"
 #include "ui/file_selector_internal.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 #include "ui/window.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 using namespace file_selector_detail;
 

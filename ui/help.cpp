@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/internal_error.h"
+#include "core/program.h"
+#include "core/program_file.h"
 #include "platform/dos/dos.h"
 #include "platform/heap/heap.h"
-#include "shell/internal_error.h"
-#include "shell/program_file.h"
-#include "shell/shell_state.h"
 #include "ui/input.h"
 #include "ui/window.h"
 #include "video/gfx/graphics.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 namespace {
 

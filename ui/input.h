@@ -1,8 +1,10 @@
-// All user input: keys, the mouse and the BIOS tick count merged into one stream of
-// event codes, and the mouse pointer with its hide/show nesting.
+// All user input: keys, the mouse buttons and the BIOS tick count merged into one stream
+// of event codes. The pointer itself, which every drawing hides, is the video layer's.
 #pragma once
 
 #include <cstdint>
+
+#include "video/pointer.h"  // the pointer is part of every wait for input
 
 // Mouse events; keys are 1 .. 255 or 256 + scan code.
 constexpr int EV_CLICK = -1;
@@ -45,26 +47,3 @@ uint32_t ticks_since(uint32_t then);
 // While a source is set, get_event hands out its codes instead of the user's (the
 // scripted demos); the source receives the caller's idle function. Null = none.
 void set_demo_event_source(int (*source)(void (*idle)()));
-
-// ----- mouse ---------------------------------------------------------------------------
-// 1 when a mouse driver is present; then resets it and gives its number of buttons.
-int mouse_detect(int* buttons);
-int mouse_present();
-int mouse_buttons();
-// Resets the driver for the mode just set: hidden, scaled, limited to the screen.
-void mouse_setup_for_mode(int adapter);
-// The mode switch decides whether the mouse is in use; the demos take it away and give
-// it back (hide before taking it away, show after giving it back).
-void mouse_set_in_use(int inUse);
-int mouse_in_use();
-void mouse_hide();
-void mouse_show();
-void mouse_enable();  // once at start-up: from here on hide and show take effect
-int mouse_hide_count();
-int mouse_x();
-int mouse_y();
-void mouse_move_to(int x, int y);
-void mouse_limit(int left, int top, int right, int bottom);  // right and bottom exclusive
-// Presses of button 0 (left) or 1 (right) since the last query; returns the button
-// status (bit 0 left down, bit 1 right down). Any out pointer may be null.
-int mouse_presses(int button, int* count, int* x, int* y);

@@ -1,13 +1,13 @@
 // The numbered message box, question box and wait notice.
 #include "ui/messages.h"
 
-#include "demo/demo_state.h"
+#include "core/config.h"
+#include "core/demo_state.h"
+#include "core/internal_error.h"
 #include "platform/host/host.h"
-#include "shell/config.h"
-#include "shell/internal_error.h"
 #include "ui/input.h"
 #include "ui/window.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "shell/internal_error.h"
+#include "core/internal_error.h"
 #include "ui/messages.h"
 
 namespace {

@@ -4,11 +4,14 @@
 // A dialog is used in this order: set the initial list selection and button states;
 // window_layout; window_open; flush_input; window_run_blinking (or window_run); read the
 // states and the rectangle; window_close with the same saved flag.
+//
+// Layer 4, ui/: input events, windows, dialogs, messages, the file selector and help,
+// on video/ and below. The engine, the output drivers and the applications use it.
 #pragma once
 
 #include <initializer_list>
 
-#include "engine/colormap.h"
+#include "core/colormap.h"
 
 constexpr int CTL_BUTTON = 0, CTL_LIST = 1, CTL_ENTRY = 2, CTL_LABEL = 3, CTL_LEVELS = 4;
 constexpr int BTN_PUSH = 0, BTN_TOGGLE = 1;

@@ -5,11 +5,11 @@
 #include <iterator>
 #include <utility>
 
-#include "shell/internal_error.h"
+#include "core/internal_error.h"
 #include "ui/input.h"
 #include "ui/window_internal.h"
 #include "video/gfx/graphics.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 namespace {
 

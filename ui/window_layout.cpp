@@ -4,10 +4,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "shell/internal_error.h"
+#include "core/internal_error.h"
 #include "ui/window_internal.h"
 #include "video/gfx/graphics.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 namespace {
 

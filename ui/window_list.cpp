@@ -6,7 +6,7 @@
 #include "ui/input.h"
 #include "ui/window_internal.h"
 #include "video/gfx/graphics.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 namespace {
 

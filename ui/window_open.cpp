@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <iterator>
 
+#include "core/internal_error.h"
 #include "platform/heap/heap.h"
-#include "shell/internal_error.h"
 #include "ui/input.h"
 #include "ui/window_internal.h"
 #include "video/gfx/graphics.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 namespace {
 

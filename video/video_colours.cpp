@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "ui/input.h"
 #include "video/gfx/graphics.h"
-#include "video/vidstuff.h"
+#include "video/pointer.h"
+#include "video/video_modes.h"
 
 namespace {
 

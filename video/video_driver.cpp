@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <iterator>
 
+#include "core/internal_error.h"
+#include "core/program.h"
 #include "platform/dos/dos.h"
 #include "platform/heap/heap.h"
 #include "resource_layout.h"
-#include "shell/internal_error.h"
-#include "shell/shell_state.h"
 #include "video/gfx/graphics.h"
 #include "video/video_internal.h"
 

@@ -2,11 +2,11 @@
 // taken from the heap at start-up, so a mode switch never depends on free memory.
 #include <cstddef>
 
+#include "core/internal_error.h"
 #include "platform/heap/heap.h"
-#include "shell/internal_error.h"
 #include "video/gfx/graphics.h"
 #include "video/video_internal.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 namespace {
 

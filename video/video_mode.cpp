@@ -1,14 +1,14 @@
 // Start-up check, mode switches, the screen metrics and interface colours they set, and
 // the palette kept from the last switch.
+#include "core/config.h"
+#include "core/internal_error.h"
+#include "core/program.h"
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
-#include "shell/config.h"
-#include "shell/internal_error.h"
-#include "shell/shell_state.h"
-#include "ui/input.h"
 #include "video/gfx/graphics.h"
+#include "video/pointer.h"
 #include "video/video_internal.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 namespace {
 
@@ -84,6 +84,7 @@ void print_lines(std::initializer_list<const char*> lines) {
 }  // namespace
 
 int check_video_adapter() {
+    set_internal_error_cleanup(close_video);
     int adapter = forcedAdapter;
     if (adapter == 0) {
         int mode = 0;

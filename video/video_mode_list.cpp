@@ -1,7 +1,7 @@
 // The mode list of the program options: the modes the adapter offers, in table order.
-#include "shell/config.h"
+#include "core/config.h"
 #include "video/video_internal.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <array>
 
 #include "video/video_internal.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "demo/demo_state.h"
+#include "core/demo_state.h"
 #include "engine/generator.h"
 #include "engine/stereo.h"
 #include "output/channel.h"

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/internal_error.h"
 #include "resource_layout.h"
-#include "shell/internal_error.h"
 #include "shell/main.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/config.h"
 #include "font8x8.inc"
-#include "shell/config.h"
+#include "setup/config_file.h"
 #include "tests/support/png_image.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"

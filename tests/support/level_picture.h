@@ -3,7 +3,7 @@
 #pragma once
 
 #include "video/gfx/graphics.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 inline void draw_level_picture() {
     set_fill_color(3);

@@ -13,17 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "demo/demo_state.h"
+#include "core/config.h"
+#include "core/demo_state.h"
+#include "core/program.h"
+#include "core/program_file.h"
 #include "platform/dos/dos.h"
 #include "platform/heap/heap.h"
 #include "platform/platform.h"
-#include "shell/config.h"
-#include "shell/program_file.h"
-#include "shell/shell_state.h"
+#include "setup/config_file.h"
 #include "ui/help.h"
 #include "ui/input.h"
 #include "ui/messages.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <regex>
 
-#include "output/filenames.h"
+#include "core/file_names.h"
 #include "tests/ui/dialog_support.h"
 
 namespace {

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "core/config.h"
+#include "core/program.h"
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/heap/heap.h"
@@ -18,13 +20,11 @@
 #include "platform/mouse/mouse_driver.h"
 #include "platform/settings.h"
 #include "platform/vga/vga.h"
-#include "shell/config.h"
-#include "shell/shell_state.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 #include "ui/input.h"
 #include "ui/window.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 struct Machine {
     settings::Adapter adapter = settings::Adapter::vga;

@@ -1,17 +1,15 @@
-#include "shell/config.h"
+#include "setup/config_file.h"
 
 #include <cstring>
 #include <string>
 
+#include "core/program.h"
 #include "output/channel.h"
 #include "output/formats.h"
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
-#include "shell/shell_state.h"
 #include "ui/messages.h"
-#include "video/vidstuff.h"
-
-Config config;
+#include "video/video_modes.h"
 
 namespace {
 
@@ -19,24 +17,6 @@ constexpr char header_text[] = "Tessarix Workshop configuration file.\r\n\x1a";
 static_assert(sizeof header_text <= sizeof Config::header);
 constexpr char file_name[] = "QMX_DEMO.CFG";
 constexpr uint16_t current_version = 116;
-constexpr int fixed_part_bytes = 48;  // header, version, recordSize, checksum
-constexpr int checksum_offset = 46;
-
-// Offsets of the fields in the file image.
-constexpr int at_version = 42, at_record_size = 44, at_checksum = 46, at_color_map = 48, at_use_mouse = 68,
-              at_video_mode = 70, at_output_format = 72, at_scale_to_fit = 74, at_fusion_dots = 76,
-              at_to_printer = 78, at_port = 80, at_handshake = 82, at_interocular = 84, at_monochrome = 86,
-              at_sound = 88;
-static_assert(at_sound + 2 == config_bytes);
-static_assert(at_color_map + color_map_bytes == at_use_mouse);
-
-void put16(uint8_t* out, int at, uint16_t v) {
-    out[at] = static_cast<uint8_t>(v);
-    out[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-uint16_t get16(const uint8_t* in, int at) { return static_cast<uint16_t>(in[at] | (in[at + 1] << 8)); }
-
 // The highest value each ranged field may hold; a file that carries more is refused,
 // since later readers index tables or shift by these values.
 struct FieldLimit {
@@ -94,58 +74,19 @@ void refuse_warning() {
 // Reads the file into `image` (which holds the defaults beyond a shorter record) and
 // tells whether it passes every acceptance test, in order.
 bool read_acceptable(dos::File* f, uint8_t* image) {
-    if (dos::fread(image, 1, fixed_part_bytes, f) != fixed_part_bytes) return false;
+    if (dos::fread(image, 1, config_fixed_part_bytes, f) != config_fixed_part_bytes) return false;
     if (std::memcmp(image, header_text, sizeof header_text) != 0) return false;
-    if (get16(image, at_version) > current_version) return false;
-    const uint16_t size = get16(image, at_record_size);
-    if (size > config_bytes || size < fixed_part_bytes) return false;
-    const std::size_t rest = size - fixed_part_bytes;
-    if (rest && dos::fread(image + fixed_part_bytes, 1, rest, f) != rest) return false;
+    const Config fixed = readConfigImage(image);
+    if (fixed.version > current_version) return false;
+    const uint16_t size = fixed.recordSize;
+    if (size > config_bytes || size < config_fixed_part_bytes) return false;
+    const std::size_t rest = size - config_fixed_part_bytes;
+    if (rest && dos::fread(image + config_fixed_part_bytes, 1, rest, f) != rest) return false;
     const Config loaded = readConfigImage(image);
     return configChecksum(loaded) == loaded.checksum && values_in_range(loaded);
 }
 
 }  // namespace
-
-void writeConfigImage(const Config& c, uint8_t* out) {
-    std::memcpy(out, c.header, sizeof c.header);
-    put16(out, at_version, c.version);
-    put16(out, at_record_size, c.recordSize);
-    put16(out, at_checksum, c.checksum);
-    writeColorMap(c.colorMap, out + at_color_map);
-    put16(out, at_use_mouse, c.useMouse);
-    put16(out, at_video_mode, c.videoMode);
-    put16(out, at_output_format, c.outputFormat);
-    put16(out, at_scale_to_fit, c.scaleToFit);
-    put16(out, at_fusion_dots, c.fusionDots);
-    put16(out, at_to_printer, c.toPrinter);
-    put16(out, at_port, c.port);
-    put16(out, at_handshake, c.handshake);
-    put16(out, at_interocular, c.interocular);
-    put16(out, at_monochrome, c.monochrome);
-    put16(out, at_sound, c.sound);
-}
-
-Config readConfigImage(const uint8_t* in) {
-    Config c;
-    std::memcpy(c.header, in, sizeof c.header);
-    c.version = get16(in, at_version);
-    c.recordSize = get16(in, at_record_size);
-    c.checksum = get16(in, at_checksum);
-    c.colorMap = readColorMap(in + at_color_map);
-    c.useMouse = get16(in, at_use_mouse);
-    c.videoMode = get16(in, at_video_mode);
-    c.outputFormat = get16(in, at_output_format);
-    c.scaleToFit = get16(in, at_scale_to_fit);
-    c.fusionDots = get16(in, at_fusion_dots);
-    c.toPrinter = get16(in, at_to_printer);
-    c.port = get16(in, at_port);
-    c.handshake = get16(in, at_handshake);
-    c.interocular = get16(in, at_interocular);
-    c.monochrome = get16(in, at_monochrome);
-    c.sound = get16(in, at_sound);
-    return c;
-}
 
 void setConfigDefaults(Config& c) {
     c = Config{};
@@ -168,16 +109,6 @@ void setConfigDefaults(Config& c) {
     c.monochrome = 0;
     c.sound = 1;
     c.checksum = configChecksum(c);
-}
-
-uint16_t configChecksum(const Config& c) {
-    uint8_t image[config_bytes];
-    writeConfigImage(c, image);
-    image[checksum_offset] = image[checksum_offset + 1] = 0;
-    const int covered = c.recordSize < config_bytes ? c.recordSize : config_bytes;
-    uint16_t sum = 0;
-    for (int i = 0; i < covered; ++i) sum = static_cast<uint16_t>(sum + image[i]);
-    return sum;
 }
 
 int loadConfig(Config& c) {

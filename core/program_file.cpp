@@ -1,12 +1,12 @@
-#include "shell/program_file.h"
+#include "core/program_file.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 
+#include "core/internal_error.h"
+#include "core/program.h"
 #include "platform/dos/dos.h"
-#include "shell/internal_error.h"
-#include "shell/shell_state.h"
 
 uint16_t helpSize[13];
 int32_t helpOffset[13];

@@ -1,4 +1,4 @@
-#include "output/filenames.h"
+#include "core/file_names.h"
 
 #include <cstring>
 #include <string>

@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "core/config.h"
+#include "core/program.h"
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/heap/heap.h"
 #include "platform/settings.h"
-#include "shell/config.h"
-#include "shell/shell_state.h"
+#include "setup/config_file.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
-#include "video/vidstuff.h"
+#include "video/video_modes.h"
 
 namespace {
 

@@ -3,3 +3,7 @@
 #pragma once
 
 [[noreturn]] void InternalError(const char* module, int line);
+
+// How InternalError gets back to the text screen: the video layer installs this when it
+// takes over the display, since the report must be readable.
+void set_internal_error_cleanup(void (*leaveGraphics)());

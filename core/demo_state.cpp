@@ -1,4 +1,4 @@
-#include "demo/demo_state.h"
+#include "core/demo_state.h"
 
 int demoRunning = 0;
 int demoMessageCount = 0;

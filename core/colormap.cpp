@@ -1,4 +1,4 @@
-#include "engine/colormap.h"
+#include "core/colormap.h"
 
 void setDefaultColorMap(ColorMap& map, int colors) {
     for (int i = 0; i < 16; ++i) map.level[i] = static_cast<int8_t>(i);

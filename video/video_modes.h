@@ -1,12 +1,15 @@
 // Video adapters and the seven video modes, graphics driver loading, the palette, the
 // screen metrics and interface colours every drawing reads, and the small colour and
 // rectangle operations shared by the toolkit and the drawing editor.
+//
+// Layer 3, video/: the graphics library (video/gfx), the video modes and the mouse
+// pointer, on platform/ and core/. The toolkit and everything above draw through it.
 #pragma once
 
 #include <array>
 #include <cstddef>
 
-#include "engine/colormap.h"
+#include "core/colormap.h"
 
 // One row of the video mode table.
 struct VideoMode {

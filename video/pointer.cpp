@@ -1,14 +1,12 @@
-// The mouse through the driver's software interrupt: detection, the pointer's hide/show
-// nesting (the driver draws the pointer by itself, so every drawing hides it first), the
-// scaling of the driver's coordinates and the pointer shape of 320-wide modes.
+// The mouse pointer through the driver's software interrupt 33h.
 #include <array>
 
+#include "core/internal_error.h"
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/mouse/mouse_driver.h"
-#include "shell/internal_error.h"
-#include "ui/input.h"
-#include "video/vidstuff.h"
+#include "video/pointer.h"
+#include "video/video_modes.h"
 
 namespace {
 

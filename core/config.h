@@ -1,9 +1,10 @@
 // The one settings record, also the exact image of QMX_DEMO.CFG (90 bytes, little-endian).
+// Loading and saving the file (with the checks against this computer) is the set-up's.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/colormap.h"
+#include "core/colormap.h"
 
 struct Config {
     char header[42] = {};
@@ -24,13 +25,12 @@ struct Config {
     uint16_t sound = 0;
 };
 constexpr int config_bytes = 90;
+constexpr int config_fixed_part_bytes = 48;  // header, version, recordSize, checksum
 
 extern Config config;  // the record in force for the whole run
 
-void setConfigDefaults(Config& c);
+// The sum of the record's bytes up to recordSize, the checksum field counted as zero.
 uint16_t configChecksum(const Config& c);
-int loadConfig(Config& c);
-int saveConfig();
 
 // The record's file image, field by field.
 void writeConfigImage(const Config& c, uint8_t* out /* config_bytes */);

@@ -1,0 +1,3 @@
+#include "output/output_driver.h"
+
+StereoPass stereoPass;

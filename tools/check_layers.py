@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Checks that the program's folders form layers.
+
+Reads every #include "folder/..." of the program's folders and fails when
+- a folder of the program is included from platform/ (the virtual PC knows nothing of
+  the program), or
+- two folders reach each other, directly or through others (a circle),
+naming for each include that closes a circle the file and the header.
+
+usage: check_layers.py [ROOT]   (ROOT defaults to the project's root)
+"""
+import pathlib
+import re
+import sys
+
+FOLDERS = ["platform", "core", "video", "ui", "output", "engine",
+           "import", "setup", "draw", "demo", "shell"]
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/([^"]+)"', re.MULTILINE)
+
+
+def read_edges(root):
+    """{(from, to): [(file, header), ...]} for includes between different folders."""
+    edges = {}
+    for folder in FOLDERS:
+        base = root / folder
+        if not base.is_dir():
+            continue
+        for path in sorted(base.rglob("*")):
+            if path.suffix not in (".h", ".cpp") or not path.is_file():
+                continue
+            text = path.read_text(encoding="utf-8", errors="replace")
+            for match in INCLUDE.finditer(text):
+                target = match.group(1)
+                if target in FOLDERS and target != folder:
+                    where = str(path.relative_to(root))
+                    header = f"{target}/{match.group(2)}"
+                    edges.setdefault((folder, target), []).append((where, header))
+    return edges
+
+
+def reaches(edges, start, goal):
+    """True when goal can be reached from start along the include edges."""
+    seen, todo = set(), [start]
+    while todo:
+        node = todo.pop()
+        if node == goal:
+            return True
+        if node in seen:
+            continue
+        seen.add(node)
+        todo.extend(b for (a, b) in edges if a == node)
+    return False
+
+
+def main():
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else
+                        pathlib.Path(__file__).resolve().parent.parent)
+    edges = read_edges(root)
+    faults = []
+    for (a, b), places in sorted(edges.items()):
+        if a == "platform":
+            faults.append(f"platform/ includes the program's {b}/:")
+        elif reaches(edges, b, a):
+            faults.append(f"circle: {a}/ includes {b}/, and {b}/ reaches back to {a}/:")
+        else:
+            continue
+        faults.extend(f"  {file} includes {header}" for file, header in places)
+    if faults:
+        print("\n".join(faults))
+        return 1
+    order = sorted({f for pair in edges for f in pair}, key=FOLDERS.index)
+    print("layers hold:", " ".join(order))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
