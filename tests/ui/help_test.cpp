@@ -240,6 +240,21 @@ TEST(HelpWindow, ButtonsAnswerClicks) {
     EXPECT_TRUE(shows(snapshot(drive, "p0.png"), "Test Text "));
 }
 
+// A double click is two presses: the first pages, the second is not a click and does
+// nothing, so "Page Down" moves one page and "Page Up" comes back one.
+TEST(HelpWindow, ADoubleClickOnAButtonActsOnce) {
+    Drive drive;
+    replace_texts(drive.file("QMX_DEMO.EXE"), {{0, three_pages()}});
+    ProgramRun run = run_dialogs(drive, {"help", "0", "100"},
+                                 "mouse 190 189\ndclick\nsnap p1.png\nclick\nsnap p2.png\n"
+                                 "mouse 60 189\ndclick\nsnap back.png\nkey Esc\n",
+                                 {{"QMX_ADAPTER", "cga"}, {"QMX_MOUSE", "2"}});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(shows(snapshot(drive, "p1.png"), line_of(13)));
+    EXPECT_TRUE(shows(snapshot(drive, "p2.png"), line_of(26)));
+    EXPECT_TRUE(shows(snapshot(drive, "back.png"), line_of(13)));
+}
+
 TEST(HelpWindow, EscClosesFromAnyPage) {
     Drive drive;
     replace_texts(drive.file("QMX_DEMO.EXE"), {{0, three_pages()}});
