@@ -23,12 +23,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// 640 x 480, 16 colours, with a heap of memoryKb; no mouse, so that no pointer lies
+// 640 x 480, 16 colours, with a heap of heapKb; no mouse, so that no pointer lies
 // over the message boxes on the snapshots.
-Machine vgaMachine(uint32_t memoryKb = 640) {
+Machine vgaMachine(uint32_t heapKb = 640) {
     Machine m;
     m.mode = 5;
-    m.memoryKb = memoryKb;
+    m.heapKb = heapKb;
     m.mouse = settings::MouseKind::none;
     return m;
 }
@@ -229,7 +229,7 @@ TEST_F(StereoPassTest, FusionDotsAreDrawnAboveTheMiddle) {
 
 // Free memory that leaves room for the capture, the fusion pattern and `buffers` and a
 // half strip buffers of 64 x 480 bytes, as a heap size for the machine.
-uint32_t memoryKbFor(double buffers) {
+uint32_t heapKbFor(double buffers) {
     const double block = 16;  // each heap block carries a one-paragraph header
     const double need = (153600 + block) + (16 * 8 + 16 * 32 + block) + buffers * (64 * 480 + block);
     const std::size_t used = heap::arena_size() - heap::free_above_top();
@@ -238,7 +238,7 @@ uint32_t memoryKbFor(double buffers) {
 
 TEST_F(StereoPassTest, ThreeStripBuffersGiveTheSameStereogramAsAFullRing) {
     boot(vgaMachine());
-    const uint32_t tight = memoryKbFor(3.3);
+    const uint32_t tight = heapKbFor(3.3);
     draw_level_picture();
     const Bytes full = logConversion(absoluteMap(), 1, 1234);
     EXPECT_EQ(stripLog.ringSizes, std::vector<int>(10, 10));
@@ -263,7 +263,7 @@ TEST_F(StereoPassTest, TooLittleMemoryGivesMessage0AndShowsNothing) {
     };
     for (const Case& c : cases) {
         boot(vgaMachine());
-        const uint32_t tight = memoryKbFor(c.stripBuffers);
+        const uint32_t tight = heapKbFor(c.stripBuffers);
         boot(vgaMachine(tight));
         draw_level_picture();
         const Bytes picture = screen();

@@ -2,9 +2,13 @@
 // Esc, the About box, the ways out and the order form.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
+#include "tests/support/png_image.h"
 #include "tests/support/program_run.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -96,6 +100,41 @@ TEST(MainMenu, RowsRunTheirActionsAndStaySelected) {
     // text of row 1, closed with Esc).
     MenuRun clicked("key Esc\n" + rowClick(1) + "key Enter\nkey Esc\nkey End\nkey Enter\nkey 'n'\n");
     EXPECT_EQ(clicked.result.exit_code, 0) << clicked.result.err;
+}
+
+// The figure in K that the About box shows after `label`, or -1.
+int kilobytesShown(const PngImage& image, const std::string& label) {
+    for (int k = 0; k <= 1024; ++k)
+        if (dialog_test::shows(image, label + std::to_string(k) + "K")) return k;
+    return -1;
+}
+
+// The About box: the memory the program uses and what is left add up to the conventional
+// memory of the PC (within 1K for rounding); the DOS version and the adapter as set.
+TEST(MainMenu, AboutBoxShowsMemoryDosAndAdapter) {
+    struct Machine {
+        std::map<std::string, std::string> env;
+        int conventionalKb;
+        const char* dos;
+        const char* adapter;
+    } const cases[] = {
+        {{}, 640, "5.00", "VGA"},
+        {{{"QMX_MEMORY_KB", "256"}, {"QMX_DOS_VERSION", "3.30"}}, 256, "3.30", "VGA"},
+        {{{"QMX_DOS_VERSION", "6.22"}, {"QMX_ADAPTER", "ega"}}, 640, "6.22", "EGA"},
+    };
+    for (const Machine& c : cases) {
+        MenuRun run("key Esc\nkey Enter\nsnap about.png\nkey Esc\nkey End\nkey Enter\nkey 'n'\n", c.env);
+        ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
+        const std::optional<PngImage> about = read_png(run.dir.file("about.png"));
+        ASSERT_TRUE(about);
+        const int used = kilobytesShown(*about, "Memory Used: ");
+        const int available = kilobytesShown(*about, "Memory Available: ");
+        ASSERT_GT(used, 128) << c.conventionalKb;  // the program's own image lies below the heap
+        ASSERT_GT(available, 0) << c.conventionalKb;
+        EXPECT_LE(std::abs(used + available - c.conventionalKb), 1) << used << " + " << available;
+        EXPECT_TRUE(dialog_test::shows(*about, std::string("DOS Version: ") + c.dos)) << c.dos;
+        EXPECT_TRUE(dialog_test::shows(*about, std::string("Video Adapter: ") + c.adapter)) << c.adapter;
+    }
 }
 
 TEST(MainMenu, ScriptEndingInTheMenuLeavesWithoutTheForm) {
