@@ -91,15 +91,40 @@ TEST(MainMenu, OrderFormIsFramed) {
     EXPECT_NE(out.find("(Press the Print Screen key to print this order form)\n"), std::string::npos);
 }
 
+// The colour of the glyphs of `text` where it stands on the picture (the selected row of a
+// list is drawn in the window's background colour on its text colour).
+std::optional<uint32_t> inkOf(const PngImage& image, const std::string& text) {
+    const std::optional<dialog_test::Spot> at = dialog_test::find_text(image, text);
+    if (!at) return std::nullopt;
+    const unsigned char* glyph = font8x8[static_cast<unsigned char>(text[0])];
+    for (int r = 0; r < 8; ++r)
+        for (int b = 0; b < 8; ++b)
+            if (glyph[r] & (0x80 >> b)) return image.at(at->x + b, at->y + r);
+    return std::nullopt;
+}
+
+bool rowSelected(const PngImage& menu, const std::string& row, const std::string& otherRow) {
+    const auto ink = inkOf(menu, row), other = inkOf(menu, otherRow);
+    return ink && other && *ink != *other;
+}
+
 TEST(MainMenu, RowsRunTheirActionsAndStaySelected) {
-    // Row 0 opens the About box (closed by Esc); the row stays selected, so Enter
-    // opens it again; then Up wraps nowhere (row 0 is the first) and End + Enter quits.
-    MenuRun run("key Esc\nkey Enter\nwait 5\nkey Esc\nkey Enter\nkey Enter\nkey Up\nkey End\nkey Enter\nkey 'n'\n");
-    EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
-    // A single click on a row selects it without running it; Enter runs it (the help
-    // text of row 1, closed with Esc).
-    MenuRun clicked("key Esc\n" + rowClick(1) + "key Enter\nkey Esc\nkey End\nkey Enter\nkey 'n'\n");
-    EXPECT_EQ(clicked.result.exit_code, 0) << clicked.result.err;
+    // Enter runs row 0 (the About box); after it the row is still selected. A click on row
+    // 1 selects it without running it; Enter runs it (help text 0); it stays selected.
+    // The pointer moves off the rows before each snapshot, so that it hides no text.
+    MenuRun run("key Esc\nkey Enter\nsnap about.png\nkey Esc\nsnap after0.png\n" + rowClick(1) +
+                "mouse 10 10\nsnap clicked.png\nkey Enter\nsnap help0.png\nkey Esc\nsnap after1.png\nkey End\nkey Enter\nkey 'n'\n");
+    ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
+    auto snap = [&](const char* name) { return read_png(run.dir.file(name)).value_or(PngImage{}); };
+    const std::string about = "About this Demo Program...", intro = "Intro to Tessarix Workshop";
+    const std::string helpBody = "A Tessarix is a picture";
+    EXPECT_TRUE(dialog_test::shows(snap("about.png"), "Memory Used: "));
+    EXPECT_TRUE(rowSelected(snap("after0.png"), about, intro));
+    const PngImage clicked = snap("clicked.png");
+    EXPECT_TRUE(rowSelected(clicked, intro, about));
+    EXPECT_FALSE(dialog_test::shows(clicked, helpBody));
+    EXPECT_TRUE(dialog_test::shows(snap("help0.png"), helpBody));
+    EXPECT_TRUE(rowSelected(snap("after1.png"), intro, about));
 }
 
 // The figure in K that the About box shows after `label`, or -1.
