@@ -258,9 +258,18 @@ TEST(HelpWindow, ADoubleClickOnAButtonActsOnce) {
 TEST(HelpWindow, EscClosesFromAnyPage) {
     Drive drive;
     replace_texts(drive.file("QMX_DEMO.EXE"), {{0, three_pages()}});
-    ProgramRun run = run_dialogs(drive, {"help", "0", "70"}, "key PgDn\nkey Down\nkey Up\nkey Esc\n",
+    ProgramRun run = run_dialogs(drive, {"help", "0", "70"},
+                                 "snap first.png\nkey PgDn\nsnap pgdn.png\nkey Down\nsnap down.png\nkey Up\n"
+                                 "snap up.png\nkey PgUp\nsnap pgup.png\nkey Esc\n",
                                  {{"QMX_ADAPTER", "cga"}});
     EXPECT_EQ(value_of(run.out, "shown"), "1 result 27");
+    // Down and Up page as Page Down and Page Up do: three different pages, and back.
+    const auto page = [&](const char* name) { return snapshot(drive, name).rgb; };
+    EXPECT_NE(page("pgdn.png"), page("first.png"));
+    EXPECT_NE(page("down.png"), page("pgdn.png"));
+    EXPECT_NE(page("down.png"), page("first.png"));
+    EXPECT_EQ(page("up.png"), page("pgdn.png"));
+    EXPECT_EQ(page("pgup.png"), page("first.png"));
     // 70 % of 320 x 200, centred.
     EXPECT_EQ(value_of(run.out, "rect"), "48 30 272 170");
 }
