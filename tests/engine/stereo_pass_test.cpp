@@ -133,13 +133,13 @@ void loggingSlot(uint8_t* strip) {
 void loggingFinish() { ++stripLog.finishes; }
 
 // Runs the conversion with the logging slots; gives back the finished capture buffer.
-Bytes logConversion(const ColorMap& map, int choice, unsigned seed) {
+Bytes logConversion(const ColorMap& map, int choice, unsigned seed, uint16_t freshStart = 0) {
     stripLog = {};
     preparePass(choice);
     stereoPass.writeStrip = loggingSlot;
     stereoPass.finish = loggingFinish;
     std::srand(seed);
-    freshDotIndex = 0;
+    freshDotIndex = freshStart;
     mouse_hide();  // as makeStereogram does around the conversion
     uint8_t* buffer = runConversion(0, 0, screen_width(), screen_height(), map);
     mouse_show();
@@ -410,6 +410,21 @@ TEST_F(StereoPassTest, InternalChecks) {
             ::testing::ExitedWithCode(1), "Internal Error: stereo line " + std::to_string(d.line))
             << d.format;
     }
+}
+
+// The fresh-dot pool's position carries over from one conversion to the next: a pass
+// starts where the last one stopped, so the same seed with another start gives other dots.
+TEST_F(StereoPassTest, TheFreshDotPositionCarriesOverBetweenConversions) {
+    boot(vgaMachine());
+    draw_level_picture();
+    const Bytes fromZero = logConversion(absoluteMap(), 1, 99, 0);
+    const uint16_t after = freshDotIndex;
+    EXPECT_NE(after, 0);
+    draw_level_picture();
+    const Bytes fromThere = logConversion(absoluteMap(), 1, 99, after);
+    EXPECT_NE(fromThere, fromZero);
+    draw_level_picture();
+    EXPECT_EQ(logConversion(absoluteMap(), 1, 99, after), fromThere);
 }
 
 }  // namespace
