@@ -79,3 +79,23 @@ TEST_F(Hooks, BreakAndPrintScreenDoNothingAndEveryVectorComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Hooks, DosVersionAtLeast) {
+    struct Case {
+        int runningMajor, runningMinor, major, minor, want;
+    } const cases[] = {
+        {1, 10, 2, 0, 0}, {2, 0, 2, 0, -1}, {2, 11, 2, 0, -1}, {5, 0, 2, 0, -1}, {3, 30, 3, 31, 0},
+        {3, 31, 3, 30, -1}, {4, 0, 5, 0, 0}, {6, 22, 6, 22, -1},
+    };
+    for (const Case& c : cases) {
+        settings::mutable_for_tests().dos_major = c.runningMajor;
+        settings::mutable_for_tests().dos_minor = c.runningMinor;
+        dos::init(nullptr);
+        EXPECT_EQ(dosVersionAtLeast(c.major, c.minor), c.want)
+            << c.runningMajor << "." << c.runningMinor << " >= " << c.major << "." << c.minor;
+    }
+}
+
+}  // namespace
