@@ -427,4 +427,24 @@ TEST_F(StereoPassTest, TheFreshDotPositionCarriesOverBetweenConversions) {
     EXPECT_EQ(logConversion(absoluteMap(), 1, 99, after), fromThere);
 }
 
+// After the stereogram is shown: notice 2 stays up its 27 ticks, then the pass waits for a
+// key (which it takes), and the pointer it hid for the conversion is visible again.
+TEST_F(StereoPassTest, AfterTheResultTheNoticeAKeyAndThePointerAgain) {
+    Machine withMouse;
+    withMouse.mode = 5;
+    boot(withMouse);
+    ASSERT_TRUE(mouse_in_use());
+    ASSERT_EQ(mouse_hide_count(), 0);
+    draw_level_picture();
+    script("key 'a'\nkey 'b'\n");
+    align_to_tick();
+    const uint32_t start = host::clock::peek_ticks();
+    preview(absoluteMap(), 1);
+    // The notice's 27 ticks, then the 10 ticks before the script's key line.
+    EXPECT_GE(host::clock::peek_ticks() - start, 27u + 10u);
+    EXPECT_EQ(get_event(nullptr), 'b');
+    EXPECT_EQ(mouse_hide_count(), 0);
+}
+
 }  // namespace
+
