@@ -427,8 +427,9 @@ TEST_F(StereoPassTest, TheFreshDotPositionCarriesOverBetweenConversions) {
     EXPECT_EQ(logConversion(absoluteMap(), 1, 99, after), fromThere);
 }
 
-// After the stereogram is shown: notice 2 stays up its 27 ticks, then the pass waits for a
-// key (which it takes), and the pointer it hid for the conversion is visible again.
+// After the stereogram is shown: notice 2 stays up its 27 ticks, then the pass throws away
+// keys typed during the conversion and waits for a new one (which it takes), and the
+// pointer it hid for the conversion is visible again.
 TEST_F(StereoPassTest, AfterTheResultTheNoticeAKeyAndThePointerAgain) {
     Machine withMouse;
     withMouse.mode = 5;
@@ -437,6 +438,7 @@ TEST_F(StereoPassTest, AfterTheResultTheNoticeAKeyAndThePointerAgain) {
     ASSERT_EQ(mouse_hide_count(), 0);
     draw_level_picture();
     script("key 'a'\nkey 'b'\n");
+    keys({'z'});  // typed while the picture was converted
     align_to_tick();
     const uint32_t start = host::clock::peek_ticks();
     preview(absoluteMap(), 1);
