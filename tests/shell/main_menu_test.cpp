@@ -96,7 +96,7 @@ TEST(MainMenu, OrderFormIsFramed) {
 std::optional<uint32_t> inkOf(const PngImage& image, const std::string& text) {
     const std::optional<dialog_test::Spot> at = dialog_test::find_text(image, text);
     if (!at) return std::nullopt;
-    const unsigned char* glyph = font8x8[static_cast<unsigned char>(text[0])];
+    const ConsoleGlyph& glyph = console_glyph(text[0]);
     for (int r = 0; r < 8; ++r)
         for (int b = 0; b < 8; ++b)
             if (glyph[r] & (0x80 >> b)) return image.at(at->x + b, at->y + r);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "font8x8.inc"
+#include "tests/support/console_font.h"
 #include "platform/vga/vga.h"
 #include "tests/ui/toolkit_fixture.h"
 #include "video/gfx/graphics.h"
@@ -58,7 +58,7 @@ bool cell_shows(const ColourMapDialog& d, int row, const std::string& text) {
                 for (int r = 0; r < 8 && match; ++r)
                     for (int b = 0; b < 8 && match; ++b) {
                         const int p = vga::get_pixel(x0 + 8 * i + b, y0 + r);
-                        int& want = font8x8[static_cast<unsigned char>(text[static_cast<std::size_t>(i)])][r] & (0x80 >> b) ? ink : paper;
+                        int& want = console_glyph(text[static_cast<std::size_t>(i)])[static_cast<std::size_t>(r)] & (0x80 >> b) ? ink : paper;
                         if (want < 0) want = p;
                         match = want == p;
                     }
