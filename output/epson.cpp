@@ -26,7 +26,7 @@ constexpr std::string_view feedCr{"\r\x1bJ\x18\r", 5};
 constexpr std::string_view feedResetEx{"\x1b#\r\x1b@", 5};
 constexpr std::string_view newLine{"\r\n", 2};
 constexpr std::string_view bitImage9{"\x1bL", 2};              // 120 dots an inch, 8 pins
-constexpr std::string_view bitImage24{"\x1b*!", 3};            // mode 33: 180 dots, 24 pins
+constexpr std::string_view bitImage24{"\x1b*!", 3};            // mode 33: 120 dots an inch, 24 pins
 constexpr std::string_view none{};
 
 // Colour selection: ESC "r" and the colour. Black is colour 0 itself: the colour

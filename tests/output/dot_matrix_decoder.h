@@ -7,8 +7,8 @@
 // text where only graphics belongs) is reported as a fault.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,10 +19,56 @@ namespace printer_test {
 constexpr int h_units = 2880;  // per inch, across the paper
 constexpr int v_units = 4320;  // per inch, down the paper
 
-// A printed page: dots at (pin row, dot column) from the top left corner of the sheet,
-// each with the colours printed there (bit n = colour n; colour 0 is black).
+// Dots at (pin row, dot column) from the top left corner of the sheet, each with the
+// colours printed there (bit n = colour n; colour 0 is black).
+class DotRaster {
+public:
+    void add(int row, int column, uint8_t colours) {
+        if (static_cast<std::size_t>(row) >= rows_.size()) rows_.resize(static_cast<std::size_t>(row) + 1);
+        std::vector<uint8_t>& r = rows_[static_cast<std::size_t>(row)];
+        if (static_cast<std::size_t>(column) >= r.size()) r.resize(static_cast<std::size_t>(column) + 1, 0);
+        r[static_cast<std::size_t>(column)] |= colours;
+    }
+    uint8_t at(std::size_t row, std::size_t column) const {
+        if (row >= rows_.size() || column >= rows_[row].size()) return 0;
+        return rows_[row][column];
+    }
+    std::size_t rowCount() const { return rows_.size(); }
+    std::size_t columnCount() const {
+        std::size_t n = 0;
+        for (const auto& r : rows_) n = std::max(n, r.size());
+        return n;
+    }
+    std::size_t dotCount() const {
+        std::size_t n = 0;
+        for (const auto& r : rows_)
+            for (uint8_t c : r) n += c != 0;
+        return n;
+    }
+
+private:
+    std::vector<std::vector<uint8_t>> rows_;
+};
+
+// Where two rasters differ: at most a few places, for a failure message; empty when
+// they are the same.
+inline std::string raster_differences(const DotRaster& want, const DotRaster& got) {
+    std::string text;
+    int shown = 0;
+    const std::size_t rows = std::max(want.rowCount(), got.rowCount());
+    const std::size_t columns = std::max(want.columnCount(), got.columnCount());
+    for (std::size_t r = 0; r < rows; ++r)
+        for (std::size_t c = 0; c < columns; ++c)
+            if (want.at(r, c) != got.at(r, c) && shown++ < 8)
+                text += " (row " + std::to_string(r) + ", column " + std::to_string(c) + "): want " +
+                        std::to_string(want.at(r, c)) + " got " + std::to_string(got.at(r, c)) + ";";
+    if (shown > 8) text += " and " + std::to_string(shown - 8) + " more";
+    return text;
+}
+
+// A printed page.
 struct DotPage {
-    std::map<std::pair<int, int>, uint8_t> dots;
+    DotRaster dots;
     int density = 0;        // dots an inch of the bit images, across the paper
     int formFeeds = 0;
     int lowestRow = -1;     // the lowest pin row printed
@@ -111,7 +157,7 @@ private:
 
     void printLine() {
         for (const Pending& d : pending_) {
-            page_.dots[{d.row, d.column}] |= static_cast<uint8_t>(1u << colour_);
+            page_.dots.add(d.row, d.column, static_cast<uint8_t>(1u << colour_));
             if (d.row > page_.lowestRow) page_.lowestRow = d.row;
             if (page_.formFeeds > 0) page_.printedAfterFeed = true;
         }
@@ -235,7 +281,7 @@ inline DotPage decodeOkidata(const std::string& bytes) {
         page.density = density;
         for (int bit = 0; bit < 7; ++bit)
             if (byte & (1 << bit)) {
-                page.dots[{y + bit, x}] |= 1;
+                page.dots.add(y + bit, x, 1);
                 if (y + bit > page.lowestRow) page.lowestRow = y + bit;
                 if (page.formFeeds > 0) page.printedAfterFeed = true;
             }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -258,7 +257,7 @@ TEST_F(EpsonBytes, ThePortGetsTheFilesBytes) {
 // the blank margin; each column pinRepeat pins (three times as many on 24 pins), each
 // row dotRepeat dots; the fusion band beyond the top row, its first half blank. When the
 // picture fills the line the band's solid half takes the place of its top rows.
-std::map<std::pair<int, int>, uint8_t> expectedPage(const PrinterTest& t, const EpsonRow& row, int fusionDots, int scale) {
+printer_test::DotRaster expectedPage(const PrinterTest& t, const EpsonRow& row, int fusionDots, int scale) {
     const int W = t.W, H = t.H, S = t.S;
     const int pinRepeat = scale && W == 320 ? 2 : 1;
     const int dotRepeat = !scale ? 2 : H == 200 ? 4 : H == 348 || H == 350 ? row.dotRepeat350 : 2;
@@ -268,10 +267,10 @@ std::map<std::pair<int, int>, uint8_t> expectedPage(const PrinterTest& t, const 
     const int pinsPerColumn = pinRepeat * (row.pins24 ? 3 : 1), band = 8 * (row.pins24 ? 3 : 1);
     const int half = t.fusion.length / 2;
     constexpr uint8_t colourOf[4] = {1, 2, 4, 6};  // of low bits 0 to 3
-    std::map<std::pair<int, int>, uint8_t> page;
+    printer_test::DotRaster page;
     auto put = [&](int x, int along, uint8_t colours) {
         for (int r = 0; r < pinsPerColumn; ++r)
-            for (int d = 0; d < dotRepeat; ++d) page[{top * band + x * pinsPerColumn + r, along * dotRepeat + d}] |= colours;
+            for (int d = 0; d < dotRepeat; ++d) page.add(top * band + x * pinsPerColumn + r, along * dotRepeat + d, colours);
     };
     for (int x = 0; x < W; ++x) {
         const int strip = x / S, c = x % S - t.fusion.column;
@@ -289,12 +288,12 @@ std::map<std::pair<int, int>, uint8_t> expectedPage(const PrinterTest& t, const 
     return page;
 }
 
-struct Run {
+struct PageRun {
     const char* name;
     Screen screen;
     int stripWidth, fusionDots, scale;
 };
-const Run runs[] = {
+const PageRun runs[] = {
     {"Ega350Dots", ega350, 64, 1, 0},
     {"Ega350ScaledNoDots", ega350, 40, 0, 1},
     {"Cga200ScaledDots", cga200, 40, 1, 1},
@@ -303,7 +302,7 @@ const Run runs[] = {
     {"Vga480FullLineDots", vga480, 80, 1, 1},
 };
 
-class EpsonPage : public PrinterTest, public ::testing::WithParamInterface<std::tuple<EpsonRow, Run>> {};
+class EpsonPage : public PrinterTest, public ::testing::WithParamInterface<std::tuple<EpsonRow, PageRun>> {};
 
 TEST_P(EpsonPage, PrintsTheStripsDotForDot) {
     const auto& [row, run] = GetParam();
@@ -318,7 +317,9 @@ TEST_P(EpsonPage, PrintsTheStripsDotForDot) {
     EXPECT_EQ(page.formFeeds, 1);
     EXPECT_FALSE(page.printedAfterFeed);
     const auto want = expectedPage(*this, row, run.fusionDots, run.scale);
-    EXPECT_TRUE(page.dots == want) << page_differences(want, page.dots);
+    const std::string differences = printer_test::raster_differences(want, page.dots);
+    EXPECT_TRUE(differences.empty()) << differences;
+    EXPECT_GT(want.dotCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRow, EpsonPage, ::testing::Combine(::testing::ValuesIn(rows), ::testing::ValuesIn(runs)),

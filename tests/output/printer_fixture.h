@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -161,24 +160,3 @@ inline std::string first_difference(const std::string& want, const std::string& 
         const std::string part_ = (got).substr(std::min<std::size_t>((at), (got).size()), wanted_.size()); \
         EXPECT_TRUE(part_ == wanted_) << first_difference(wanted_, part_);          \
     } while (0)
-
-// Differences between two printed pages, for a failure message (at most a few).
-inline std::string page_differences(const std::map<std::pair<int, int>, uint8_t>& want,
-                                    const std::map<std::pair<int, int>, uint8_t>& got) {
-    std::string text;
-    int shown = 0;
-    auto note = [&](const std::pair<int, int>& at, int w, int g) {
-        if (shown++ < 8)
-            text += " (row " + std::to_string(at.first) + ", column " + std::to_string(at.second) + "): want " +
-                    std::to_string(w) + " got " + std::to_string(g) + ";";
-    };
-    for (const auto& [at, colours] : want) {
-        auto it = got.find(at);
-        const int g = it == got.end() ? 0 : it->second;
-        if (g != colours) note(at, colours, g);
-    }
-    for (const auto& [at, colours] : got)
-        if (!want.count(at)) note(at, 0, colours);
-    if (shown > 8) text += " and " + std::to_string(shown - 8) + " more";
-    return text;
-}
