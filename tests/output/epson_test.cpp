@@ -7,7 +7,10 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/stereo.h"
+#include "output/channel.h"
 #include "output/epson.h"
+#include "tests/support/level_picture.h"
 #include "tests/output/dot_matrix_decoder.h"
 #include "tests/output/printer_fixture.h"
 
@@ -302,6 +305,9 @@ const PageRun runs[] = {
     {"Vga480FullLineDots", vga480, 80, 1, 1},
 };
 
+void PrintTo(const PageRun& run, std::ostream* os) { *os << run.name; }
+void PrintTo(const EpsonRow& row, std::ostream* os) { *os << row.name; }
+
 class EpsonPage : public PrinterTest, public ::testing::WithParamInterface<std::tuple<EpsonRow, PageRun>> {};
 
 TEST_P(EpsonPage, PrintsTheStripsDotForDot) {
@@ -326,6 +332,39 @@ INSTANTIATE_TEST_SUITE_P(EveryRow, EpsonPage, ::testing::Combine(::testing::Valu
                          [](const ::testing::TestParamInfo<EpsonPage::ParamType>& p) {
                              return std::string(std::get<0>(p.param).name) + "_" + std::get<1>(p.param).name;
                          });
+
+// The whole pass: a picture on the screen converted and printed on LPT1, then written
+// to a disk file. What the printer prints is the stereogram the pass shows afterwards.
+TEST_F(EpsonBytes, ThePassPrintsTheStereogramItShows) {
+    start(ega350, 64);  // interocular choice 1
+    settings::mutable_for_tests().lpt[0] = dir.file("lpt1.prn");
+    bios::start();
+    config.port = 0;
+    config.handshake = 0;
+    ColorMap map;
+    setDefaultColorMap(map, 16);
+    map.relative = 0;
+    const EpsonRow& fx = rows[1];
+    for (int toPrinter : {1, 0}) {
+        SCOPED_TRACE(toPrinter ? "printer" : "file");
+        draw_level_picture();
+        // A file name for the selector (the extension comes with it), then the key the
+        // pass waits for at the end.
+        script(toPrinter ? "key Enter\n" : "type \"D:\\OUT\"\nkey Enter\nkey Enter\n");
+        makeStereogram(0, 0, W, H, 0, map, fx.format, 0, 0, 0, toPrinter, 1);
+        bios::stop();
+        stripsFromScreen();
+        const std::string bytes = dir.read(toPrinter ? "lpt1.prn" : "OUT.FX");
+        EXPECT_STRCASEEQ(outputFileName, toPrinter ? "" : "D:\\OUT.FX");
+        const DotPage page = printer_test::decodeEsc(*fx.printer, bytes);
+        EXPECT_TRUE(page.faults.empty()) << page.faults.front();
+        EXPECT_EQ(page.formFeeds, 1);
+        const printer_test::DotRaster want = expectedPage(*this, fx, 0, 0);
+        const std::string differences = printer_test::raster_differences(want, page.dots);
+        EXPECT_TRUE(differences.empty()) << differences;
+        EXPECT_GT(want.dotCount(), 0u);
+    }
+}
 
 // ----- failures -----------------------------------------------------------------------------
 

@@ -6,7 +6,9 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/stereo.h"
 #include "output/okidata.h"
+#include "video/gfx/graphics.h"
 #include "platform/heap/heap.h"
 #include "tests/output/dot_matrix_decoder.h"
 #include "tests/output/printer_fixture.h"
@@ -181,6 +183,8 @@ const PageRun runs[] = {
     {"Vga480Dots", vga480, 40, 1, 1},
 };
 
+void PrintTo(const PageRun& run, std::ostream* os) { *os << run.name; }
+
 class OkidataPage : public PrinterTest, public ::testing::WithParamInterface<PageRun> {};
 
 TEST_P(OkidataPage, PrintsTheStripsDotForDot) {
@@ -199,6 +203,34 @@ TEST_P(OkidataPage, PrintsTheStripsDotForDot) {
 
 INSTANTIATE_TEST_SUITE_P(Okidata, OkidataPage, ::testing::ValuesIn(runs),
                          [](const ::testing::TestParamInfo<PageRun>& p) { return std::string(p.param.name); });
+
+// The whole pass to LPT1 and to a disk file: the printer prints the stereogram the pass
+// shows afterwards.
+TEST_F(OkidataBytes, ThePassPrintsTheStereogramItShows) {
+    start(herc348, 72);  // interocular choice 1
+    settings::mutable_for_tests().lpt[0] = dir.file("lpt1.prn");
+    bios::start();
+    config.port = 0;
+    ColorMap map;
+    setDefaultColorMap(map, 3);  // a two-colour mode
+    map.relative = 0;
+    for (int toPrinter : {1, 0}) {
+        SCOPED_TRACE(toPrinter ? "printer" : "file");
+        set_fill_color(1);
+        gfx::bar(200, 100, 500, 250);
+        script(toPrinter ? "key Enter\n" : "type \"D:\\PAGE\"\nkey Enter\nkey Enter\n");
+        makeStereogram(0, 0, W, H, 0, map, okidata, 0, 0, 0, toPrinter, 1);
+        bios::stop();
+        stripsFromScreen();
+        const DotPage page = printer_test::decodeOkidata(dir.read(toPrinter ? "lpt1.prn" : "PAGE.OKI"));
+        EXPECT_TRUE(page.faults.empty()) << page.faults.front();
+        EXPECT_EQ(page.formFeeds, 1);
+        const printer_test::DotRaster want = expectedPage(*this, 0, 0);
+        const std::string differences = printer_test::raster_differences(want, page.dots);
+        EXPECT_TRUE(differences.empty()) << differences;
+        EXPECT_GT(want.dotCount(), 0u);
+    }
+}
 
 // ----- failures -----------------------------------------------------------------------------
 

@@ -103,6 +103,13 @@ public:
             for (auto& byte : strip) byte = static_cast<uint8_t>(random() & 0x8F);
     }
 
+    // The stereogram the pass left on the screen, cut into strips as the driver got them.
+    void stripsFromScreen() {
+        const uint8_t* screenPixels = vga::pixels();
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) pixel(x, y) = screenPixels[y * W + x] & 0x0F;
+    }
+
     uint8_t& pixel(int x, int y) {
         return strips[static_cast<std::size_t>(x / S)][static_cast<std::size_t>(y * S + x % S)];
     }
