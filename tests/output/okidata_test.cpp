@@ -2,6 +2,8 @@
 // an Okidata printer prints from them, dot for dot, against the strips.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "output/okidata.h"
 #include "video/gfx/graphics.h"
 #include "platform/heap/heap.h"
+#include "tests/support/png_image.h"
+#include "ui/messages.h"
 #include "tests/output/dot_matrix_decoder.h"
 #include "tests/output/printer_fixture.h"
 
@@ -234,7 +238,8 @@ TEST_F(OkidataBytes, ThePassPrintsTheStereogramItShows) {
 
 // ----- failures -----------------------------------------------------------------------------
 
-// No room for the line buffer: message 0, the stream closed, the flag set for the pass.
+// No room for the line buffer: message 0 (with the pointer shown for it and hidden
+// again), the stream closed, the flag set for the pass.
 TEST_F(OkidataBytes, NoMemoryForTheLineBuffer) {
     start(ega350, 64);
     std::vector<void*> taken;
@@ -242,16 +247,59 @@ TEST_F(OkidataBytes, NoMemoryForTheLineBuffer) {
         while (void* block = heap::alloc(size)) taken.push_back(block);
     dos::File* f = dos::fopen("D:\\OUT.PRN", "wb");
     ASSERT_NE(f, nullptr);
-    script("key Enter\n");  // "Okay"
+    const int hidden = mouse_hide_count();
+    script("snap " + dir.file("shown.png") + "\nkey Enter\n");
     EXPECT_EQ(drive(okidata, 1, 0, f), 0);
+    EXPECT_EQ(mouse_hide_count(), hidden);
     EXPECT_NE(stereoPass.errorStatus(), 0);
     EXPECT_EQ(dos::fclose(f), EOF);  // no longer open
     EXPECT_TRUE(progress.empty());
     for (void* block : taken) heap::free(block);
-    // With the memory back the next job goes through and leaves none taken.
+
+    // The box was message 0: drawn on its own it covers the same pixels.
+    script("snap " + dir.file("alone.png") + "\nkey Enter\n");
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0, saved = 0;
+    show_message(0, &x1, &y1, &x2, &y2, &saved);
+    const std::optional<PngImage> shown = read_png(dir.file("shown.png")), alone = read_png(dir.file("alone.png"));
+    ASSERT_TRUE(shown && alone);
+    int differ = 0;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x) differ += shown->at(x, y) != alone->at(x, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(x2 - x1, 0);
+
+    // With the memory back the next job goes through and gives it all back.
     const uint32_t free = heap::free_above_top();
     print(okidata, 1, 0);
     EXPECT_EQ(heap::free_above_top(), free);
+}
+
+// Finishing without a strip (the conversion could not start): the job's frame only.
+TEST_F(OkidataBytes, FinishWithoutStrips) {
+    start(ega350, 64);
+    strips.clear();
+    EXPECT_TRUE(print(okidata, 1, 0) == jobStart + repeat(lineEnd, 10) + jobEnd);
+}
+
+// S = 64 on 640 x 350: line 36 takes columns 252 to 255 of strip 3 and 256 to 258 of the
+// fusion strip 4, so it carries the band, gathered by its last three columns only. The
+// band's pins of the earlier columns print nothing, whatever the buffer held before:
+// junk in the heap, or the line before built in the same buffer.
+TEST_F(OkidataBytes, ALineThatRunsIntoAFusionStripHasABlankBandBeforeIt) {
+    start(ega350, 64);
+    fill(0x00);
+    // Line 35 (columns 245 to 251): all seven pins on the bottom 150 rows, 03h (two
+    // pins) on the 200 rows above, which makes the built line long.
+    for (int y = 0; y < H; ++y)
+        for (int x = 245; x <= (H - 1 - y < 150 ? 251 : 246); ++x) pixel(x, y) = 0x01;
+    void* junk = heap::alloc(65536);
+    ASSERT_NE(junk, nullptr);
+    std::memset(junk, 0xFF, 65536);
+    heap::free(junk);
+    const std::string out = print(okidata, 1, 0);
+    const std::size_t line35 = 2 + 2 * 10 + 35 * (113 + 350 + 2);
+    EXPECT_BYTES_AT(out, line35, zeros(113) + repeat("\x7f", 150) + repeat("\x03\x03", 200) + lineEnd);
+    EXPECT_BYTES_AT(out, line35 + 113 + 550 + 2, zeros(113) + zeros(350) + zeros(22) + lineEnd);
 }
 
 TEST_F(OkidataBytes, AFullDiskIsReported) {
