@@ -98,6 +98,11 @@ void putSequence(const Sequence& parts) {
     for (std::string_view part : parts) putSequence(part);
 }
 
+void putColour(uint8_t colour) {
+    putSequence(selectColour);
+    putByte(state.stream, colour, &state.error);
+}
+
 // One bit-image command of `count` dot positions for one print line in one colour.
 // pixel(i, k) is the picture byte of position i on pin group k (k = 0 the top pins).
 template <class Pixel>
@@ -144,17 +149,13 @@ void writeEpsonStrip(uint8_t* strip) {
         }
         const uint8_t* bottom = strip + static_cast<std::ptrdiff_t>(height - 1) * width + c;
         for (int p = 0; p < s.row->passes; ++p) {
-            if (s.row->passes > 1) {
-                putSequence(selectColour);
-                putByte(s.stream, passColours[static_cast<std::size_t>(p)], &s.error);
-            }
+            if (s.row->passes > 1) putColour(passColours[static_cast<std::size_t>(p)]);
             if (s.leftMargin > 0) graphicsLine(s.leftMargin, noColour, [](int, int) -> uint8_t { return 0; });
             graphicsLine(pictureLength, p, [&](int i, int k) { return bottom[k - static_cast<std::ptrdiff_t>(i) * width]; });
             if (carriesDot && p == 0) {
-                if (s.row->passes > 1) {
-                    putSequence(selectColour);
-                    putByte(s.stream, black, &s.error);
-                }
+                if (s.row->passes > 1) putColour(black);
+                // Successive pattern bytes along the line, successive dot columns
+                // across the pins.
                 graphicsLine(dotLength, dotColour,
                              [&](int i, int k) { return stereoPass.fusionPattern[d + k][dotStart + i]; });
             }
@@ -168,10 +169,7 @@ void writeEpsonStrip(uint8_t* strip) {
 
 void finishEpson() {
     EpsonState& s = state;
-    if (s.row->passes > 1) {
-        putSequence(selectColour);
-        putByte(s.stream, black, &s.error);
-    }
+    if (s.row->passes > 1) putColour(black);
     if (s.row->initAtEnd) putSequence(init);
     putByte(s.stream, '\f', &s.error);
     // The stream's last buffer is written only now: a failure there is a failed output.
