@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
 #include "font8x16.inc"
 #include "platform/host/sdl_keys.h"
 #include "platform/mouse/mouse_driver.h"
@@ -241,6 +248,45 @@ TEST(HostRun, WindowHostWithoutADisplaySaysHowToRunHeadless) {
     EXPECT_EQ(r.out,
               "No display could be opened; to run without a window, set QMX_HOST=headless and give an input "
               "script in QMX_INPUT.\n");
+}
+
+// A port set to a file by mistake (here the input script itself) loses nothing when
+// the run sends it nothing.
+TEST(HostRun, APortFileIsLeftAsItWasWhenNothingIsPrinted) {
+    TempDir dir;
+    const std::string script = "key Enter x3\n";
+    dir.write("notes.txt", "keep me");
+    ProgramRun r = run_probe(dir, script,
+                             {{"QMX_LPT1", dir.file("script.txt")}, {"QMX_COM1", dir.file("notes.txt")},
+                              {"QMX_LPT2", dir.file("never.prn")}});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(dir.read("script.txt"), script);
+    EXPECT_EQ(dir.read("notes.txt"), "keep me");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("never.prn")));
+}
+
+// A print command that does not end does not hold the program: at the end its input is
+// closed and it is left to finish on its own, neither waited for nor killed.
+TEST(HostRun, APrintCommandThatNeverEndsIsLeftRunning) {
+    TempDir dir;
+    // The command's own output goes elsewhere, so that only the probe holds the pipes
+    // this test reads; it notes its process number, then sleeps.
+    const std::string command = "|exec >/dev/null 2>&1; echo $$ > '" + dir.file("pid") + "'; exec sleep 100";
+    const auto start = std::chrono::steady_clock::now();
+    ProgramRun r = run_probe(dir, "key Enter x3\n", {{"QMX_LPT1", command}});
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_LT(took, std::chrono::seconds(2));
+    // The command may note its number only after the probe has gone.
+    std::string noted = dir.read("pid");
+    for (int i = 0; i < 2000 && (noted.empty() || noted.back() != '\n'); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        noted = dir.read("pid");
+    }
+    const pid_t pid = static_cast<pid_t>(std::atoi(noted.c_str()));
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(::kill(pid, 0), 0) << "the command was ended";
+    ::kill(pid, SIGKILL);
 }
 
 }  // namespace
