@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -287,6 +288,47 @@ TEST(HostRun, APrintCommandThatNeverEndsIsLeftRunning) {
     ASSERT_GT(pid, 0);
     EXPECT_EQ(::kill(pid, 0), 0) << "the command was ended";
     ::kill(pid, SIGKILL);
+}
+
+// Scripts without an end or without lines: one line on standard error, exit code 4,
+// and no more memory than a line takes (the run is limited to 1 GiB of address space
+// where the sanitizers do not need more for themselves).
+TEST(HostRun, EndlessAndBinaryScriptsEndWithCode4InBoundedMemory) {
+    TempDir dir;
+    std::string binary;  // 1 MiB of bytes from a linear congruential generator
+    uint32_t x = 12345;
+    for (int i = 0; i < (1 << 20); ++i) {
+        x = x * 1103515245u + 12345u;
+        binary += static_cast<char>(x >> 24);
+    }
+    dir.write("binary", binary);
+    std::string no_line_ends;
+    for (int i = 0; i < (1 << 20); ++i) no_line_ends += static_cast<char>('A' + i % 26);
+    dir.write("one line", no_line_ends);
+    struct Case {
+        std::string script;
+        std::string error_start;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "input script line 1 (\\x00\\x00"},
+        {dir.file("binary"), "input script line 1 ("},
+        {dir.file("one line"), "input script line 1 (ABCDEFGHIJ"},
+    };
+#ifdef __SANITIZE_ADDRESS__
+    const std::string limit;
+#else
+    const std::string limit = "ulimit -v 1048576; ";
+#endif
+    for (const Case& c : cases) {
+        ProgramRun r = run_program({"/bin/bash", "-c", limit + "exec \"$0\"", QMX_HOST_PROBE},
+                                   {{"QMX_INPUT", c.script}}, dir.path());
+        EXPECT_EQ(r.exit_code, 4) << c.script << "\n" << r.err.substr(0, 300);
+        EXPECT_EQ(r.out, "") << c.script;
+        EXPECT_EQ(r.err.rfind(c.error_start, 0), 0u) << c.script << "\n" << r.err.substr(0, 300);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.script;
+        EXPECT_EQ(r.err.find('\0'), std::string::npos) << c.script;
+        EXPECT_LT(r.err.size(), 500u) << c.script;
+    }
 }
 
 }  // namespace
