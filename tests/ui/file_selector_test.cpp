@@ -292,7 +292,7 @@ TEST(FileSelector, FromTwelveHundredFreeBytesOnTheListingFitsWhatIsFree) {
     }
     struct Case {
         const char* left;  // free bytes asked of the runner's fill
-        int files;         // entries less the drives A:, C:, D: and "..\\"
+        int files;         // entries less the drives A:, C:, D: and "..\"
     };
     const Case cases[] = {
         {"1200", (1200 - 16 - 240) / 15 - 4},   // 1200 free
