@@ -20,7 +20,7 @@
 namespace host {
 namespace {
 
-constexpr int idle_ms = 5;  // one turn of waiting in real time
+constexpr int idle_ms = 5;  // one turn of a timed wait in real time
 
 const Backend* backend = &headless_backend();
 bool opened = false;
@@ -146,7 +146,8 @@ void wait_for_user() {
         return;
     }
     if (headless) script_ended();
-    backend->idle(idle_ms);
+    // Nothing but input can change before the next tick: sleep until one or the other.
+    backend->idle(clock::ms_to_next_tick());
 }
 
 void wait_for_time() {
