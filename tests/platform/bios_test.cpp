@@ -146,7 +146,7 @@ TEST_F(BiosTest, PrinterPipeThatCannotTakeMoreReportsTimeOut) {
         if (status & bios::printer_timeout) break;
         ++accepted;
     }
-    EXPECT_TRUE(status & bios::printer_timeout);
+    EXPECT_EQ(status, bios::printer_timeout | bios::printer_selected);  // busy, not gone
     EXPECT_GT(accepted, 0);
     EXPECT_FALSE(bios::printer_status(0) & bios::printer_not_busy);
     dir.write("go", "");

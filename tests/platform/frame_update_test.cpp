@@ -44,6 +44,12 @@ TEST(FrameUpdate, TheChangedAreaBoundsEveryChangedPixel) {
     after.rgb[9 * 40 + 39] = 0xFFFFFF;
     EXPECT_EQ(host::changed_area(before, after), (PixelRect{2, 5, 38, 16}));
     EXPECT_EQ(host::changed_area(before, numbered(30, 40)), (PixelRect{0, 0, 30, 40}));
+    // The first and the last column: a row's end is not the next row's start.
+    ScreenImage edges = before;
+    edges.rgb[10 * 40 + 0] = 0xFFFFFF;
+    EXPECT_EQ(host::changed_area(before, edges), (PixelRect{0, 10, 1, 1}));
+    edges.rgb[9 * 40 + 39] = 0xFFFFFF;
+    EXPECT_EQ(host::changed_area(before, edges), (PixelRect{0, 9, 40, 2}));
 }
 
 TEST(FrameUpdate, APartDrawnAloneMatchesTheWholePictureAndCoversItsPixels) {
