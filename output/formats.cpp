@@ -1,12 +1,14 @@
 #include "output/formats.h"
 
+#include "output/bitmap_writer.h"
+
 // The drivers' open operations join this table as the drivers are written.
 const std::array<OutputFormat, output_format_count> outputFormats = {{
     // label, extension, open operation, disk only
     {"No Output", "", nullptr, false},
-    {"Bit map (black/white)", "bm", nullptr, true},
-    {"Bit map (color, 1 plane)", "bm", nullptr, true},
-    {"Bit map (color, 4 planes)", "bm", nullptr, true},
+    {"Bit map (black/white)", "bm", openBitmapWriter, true},
+    {"Bit map (color, 1 plane)", "bm", openBitmapWriter, true},
+    {"Bit map (color, 4 planes)", "bm", openBitmapWriter, true},
     {"Epson EX", "ex", nullptr, false},
     {"Epson FX", "fx", nullptr, false},
     {"Epson LQ", "lq", nullptr, false},
@@ -21,14 +23,14 @@ const std::array<OutputFormat, output_format_count> outputFormats = {{
     {"IBM Proprinter", "ipp", nullptr, false},
     {"IBM Proprinter (color)", "ipc", nullptr, false},
     {"Okidata", "oki", nullptr, false},
-    {"PCX format", "pcx", nullptr, true},
+    {"PCX format", "pcx", openBitmapWriter, true},
     {"Plotter (HPGL) 1 Color", "pgl", nullptr, false},
     {"Plotter (HPGL) 4 Color", "pgl", nullptr, false},
     {"PostScript", "ps", nullptr, false},
     {"PostScript (color)", "cps", nullptr, false},
     {"Star NX", "str", nullptr, false},
-    {"TIFF (black/white)", "tif", nullptr, true},
-    {"TIFF (color)", "tif", nullptr, true},
-    {"TIFF (gray scale)", "tif", nullptr, true},
+    {"TIFF (black/white)", "tif", openBitmapWriter, true},
+    {"TIFF (color)", "tif", openBitmapWriter, true},
+    {"TIFF (gray scale)", "tif", openBitmapWriter, true},
 }};
 static_assert(outputFormats.size() == 27);
