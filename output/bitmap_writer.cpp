@@ -32,22 +32,26 @@ struct FormatRow {
     Fusion fusion;
     Converter converter;
     BitOrder order;
-    bool palette;      // TIFF photometric "palette", else "white is zero"
-    bool screenBits;   // only the bits of a colour number that the screen stores
+    uint8_t photometric;  // of a TIFF
+    bool screenBits;      // only the bits of a colour number that the screen stores
+    bool inverted;        // 15 - colour number, for a grey that darkens as it grows
     uint8_t bandByte;  // the band's background and its two dots (band formats)
     uint8_t dotByte;
 };
 constexpr std::array<FormatRow, 7> format_rows = {{
-    // format, bits, planes, fusion, converter, bit order, palette, screen bits, band, dots
-    {1, 1, 1, Fusion::cut_in, Converter::none, BitOrder::lowest_first, false, false, 0, 0},
-    {2, 4, 1, Fusion::cut_in, Converter::none, BitOrder::lowest_first, false, false, 0, 0},
-    {3, 4, 4, Fusion::cut_in, Converter::none, BitOrder::lowest_first, false, false, 0, 0},
-    {18, 0, 0, Fusion::cut_in, Converter::pcx, BitOrder::highest_first, false, false, 0, 0},
-    // White is zero: a light band with dark dots, as on paper.
-    {24, 1, 1, Fusion::band, Converter::tiff, BitOrder::highest_first, false, false, 0x00, 0xFF},
-    // Palette: the band in the highest colour number (white), the dots in colour 0.
-    {25, 4, 1, Fusion::band, Converter::tiff, BitOrder::highest_first, true, true, 0xFF, 0x00},
-    {26, 4, 1, Fusion::band, Converter::tiff, BitOrder::highest_first, false, true, 0x00, 0xFF},
+    // format, bits, planes, fusion, converter, bit order, photometric, screen bits,
+    // inverted, band, dots
+    {1, 1, 1, Fusion::cut_in, Converter::none, BitOrder::lowest_first, tiff_white_is_zero, false, false, 0, 0},
+    {2, 4, 1, Fusion::cut_in, Converter::none, BitOrder::lowest_first, tiff_white_is_zero, false, false, 0, 0},
+    {3, 4, 4, Fusion::cut_in, Converter::none, BitOrder::lowest_first, tiff_white_is_zero, false, false, 0, 0},
+    {18, 0, 0, Fusion::cut_in, Converter::pcx, BitOrder::highest_first, tiff_white_is_zero, false, false, 0, 0},
+    // Ink where bit 0 is set, white is zero: a light band with dark dots, as on paper.
+    {24, 1, 1, Fusion::band, Converter::tiff, BitOrder::highest_first, tiff_white_is_zero, false, false, 0x00, 0xFF},
+    // The screen's colour numbers and colours; the band in white, the dots in colour 0.
+    {25, 4, 1, Fusion::band, Converter::tiff, BitOrder::highest_first, tiff_palette, true, false, 0xFF, 0x00},
+    // Colour number 0 white to 15 black. Stored as "black is zero" (15 - number), which
+    // every reader shows alike; some ignore "white is zero" at 4 bits.
+    {26, 4, 1, Fusion::band, Converter::tiff, BitOrder::highest_first, tiff_black_is_zero, true, true, 0xFF, 0x00},
 }};
 static_assert(format_rows.size() == 7);
 
@@ -86,7 +90,8 @@ void buildFields(uint8_t valueMask) {
     const unsigned fieldMask = (1u << w.planeBits) - 1;
     for (unsigned k = 0; k < w.planes; ++k)
         for (unsigned v = 0; v < 256; ++v) {
-            unsigned f = ((v & valueMask) >> (k * w.planeBits)) & fieldMask;
+            const unsigned value = w.row->inverted ? 15 - (v & valueMask) : v & valueMask;
+            unsigned f = (value >> (k * w.planeBits)) & fieldMask;
             if (w.row->order == BitOrder::lowest_first) f = reverseBits(f, w.planeBits);
             w.fields[k][v] = static_cast<uint8_t>(f);
         }
@@ -132,8 +137,9 @@ void writeBand() {
     const unsigned x0 = p.stripWidth * p.fusionStrip + p.fusionColumn;
     if (w.planes != 1) InternalError("bitmap", __LINE__);
     if (x0 % ppb || p.fusionWidth % ppb || width % ppb) InternalError("bitmap", __LINE__);
+    // In the palette format the band's white is the screen's highest colour number.
     uint8_t background = w.row->bandByte;
-    if (w.row->screenBits) background &= static_cast<uint8_t>(w.fields[0][0xFF] << 4 | w.fields[0][0xFF]);
+    if (w.row->photometric == tiff_palette) background &= static_cast<uint8_t>(w.fields[0][0xFF] << 4 | w.fields[0][0xFF]);
     const unsigned rowBytes = width / ppb;
     const unsigned dotStart[2] = {x0 / ppb, (x0 + p.stripWidth) / ppb};
     for (unsigned y = 0; y < p.fusionLength; ++y)
@@ -210,7 +216,7 @@ void finishBitmap() {
     if (w.row->converter == Converter::pcx)
         convertToPcx(outputFileName, w.tempName);
     else
-        convertToTiff(outputFileName, w.tempName, w.row->palette);
+        convertToTiff(outputFileName, w.tempName, w.row->photometric);
     dos::remove(w.tempName);
 }
 

@@ -51,7 +51,7 @@ struct Picture {
 };
 
 // The 530 bytes before the strip arrays.
-void buildBlock(uint8_t* b, const Picture& p, const TiffStrips& s, bool palette) {
+void buildBlock(uint8_t* b, const Picture& p, const TiffStrips& s, int photometric) {
     std::memset(b, 0, block_size);
     b[0] = b[1] = 'I';
     put16(b + 2, 42);
@@ -73,7 +73,7 @@ void buildBlock(uint8_t* b, const Picture& p, const TiffStrips& s, bool palette)
         {257, short_type, 1, p.height},               // ImageLength
         {258, short_type, 1, p.bits},                 // BitsPerSample
         {259, short_type, 1, 1},                      // Compression: none
-        {262, short_type, 1, palette ? 3u : 0u},      // PhotometricInterpretation
+        {262, short_type, 1, static_cast<uint32_t>(photometric)},  // PhotometricInterpretation
         {270, ascii, 140, description_pos},           // ImageDescription
         {273, long_type, s.strips, offsetsValue},     // StripOffsets
         {277, short_type, 1, 1},                      // SamplesPerPixel
@@ -120,7 +120,7 @@ bool read16(dos::File* in, uint16_t& v) {
 bool read8(dos::File* in, uint8_t& v) { return dos::fread(&v, 1, 1, in) == 1; }
 
 // Block, strip arrays and strips; 0 after showing why.
-int writeTiff(dos::File* in, dos::File* out, bool palette) {
+int writeTiff(dos::File* in, dos::File* out, int photometric) {
     Picture p{};
     uint8_t planes = 0;
     if (!read16(in, p.height) || !read16(in, p.width) || !read8(in, p.bits) || !read8(in, planes)) {
@@ -133,7 +133,7 @@ int writeTiff(dos::File* in, dos::File* out, bool palette) {
     const TiffStrips s = tiffStrips(bytesPerRow, p.height);
 
     uint8_t block[block_size];
-    buildBlock(block, p, s, palette);
+    buildBlock(block, p, s, photometric);
     if (dos::fwrite(block, block_size, 1, out) != 1) {
         messageWithPointer(2);
         return 0;
@@ -183,7 +183,7 @@ TiffStrips tiffStrips(unsigned bytesPerRow, unsigned height) {
     return s;
 }
 
-int convertToTiff(const char* outputName, const char* tempName, int palette) {
+int convertToTiff(const char* outputName, const char* tempName, int photometric) {
     int result = 0;
     dos::File* in = dos::fopen(tempName, "rb");
     if (!in) {
@@ -191,7 +191,7 @@ int convertToTiff(const char* outputName, const char* tempName, int palette) {
     } else if (dos::File* out = dos::fopen(outputName, "wb"); !out) {
         messageWithPointer(3);
     } else {
-        result = writeTiff(in, out, palette != 0);
+        result = writeTiff(in, out, photometric);
         // The last bytes reach the disk only when the file is closed.
         if (dos::fclose(out) != 0 && result) {
             messageWithPointer(2);

@@ -12,7 +12,10 @@ struct TiffStrips {
 };
 TiffStrips tiffStrips(unsigned bytesPerRow, unsigned height);
 
-// Writes outputName from tempName with photometric "palette" (the screen's colours) when
-// `palette` is set, else "white is zero". 1 on success; on failure it has shown message
-// 0, 2, 3 or 6 and left no output file. The temporary file is removed in every case.
-int convertToTiff(const char* outputName, const char* tempName, int palette);
+// TIFF photometric interpretations the bitmap writer asks for.
+constexpr int tiff_white_is_zero = 0, tiff_black_is_zero = 1, tiff_palette = 3;
+
+// Writes outputName from tempName with that photometric interpretation (the palette is
+// the screen's colours). 1 on success; on failure it has shown message 0, 2, 3 or 6 and
+// left no output file. The temporary file is removed in every case.
+int convertToTiff(const char* outputName, const char* tempName, int photometric);

@@ -1,0 +1,238 @@
+// A virtual PC in one of its video modes with drive D: on a fresh folder, a picture in
+// level colours, and the stereogram pass writing one of the bit map, PCX and TIFF
+// formats there; plus readers of the files that do not use the code under test.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/demo_state.h"
+#include "engine/generator.h"
+#include "engine/packing.h"
+#include "engine/stereo.h"
+#include "output/channel.h"
+#include "output/formats.h"
+#include "tests/support/level_picture.h"
+#include "tests/ui/toolkit_fixture.h"
+#include "ui/messages.h"
+#include "video/gfx/graphics.h"
+
+using Bytes = std::vector<uint8_t>;
+
+struct ModeCase {
+    const char* what;
+    settings::Adapter adapter;
+    int mode;
+};
+// Every video mode an adapter of the table offers (mode 2 is offered by none).
+inline const ModeCase all_modes[] = {
+    {"320 x 200 4 colours (CGA)", settings::Adapter::cga, 0},
+    {"640 x 200 2 colours (CGA)", settings::Adapter::cga, 1},
+    {"640 x 350 4 colours (EGA 64K)", settings::Adapter::ega64, 3},
+    {"640 x 350 16 colours (EGA)", settings::Adapter::ega, 4},
+    {"640 x 480 16 colours (VGA)", settings::Adapter::vga, 5},
+    {"720 x 348 (Hercules)", settings::Adapter::hercules, 6},
+};
+
+// The result of one conversion to a file.
+struct FileRun {
+    int opened = 0;
+    int error = 0;     // the driver's error status at the end
+    int messages = 0;  // message boxes shown (they close by themselves)
+    Bytes atFinish;    // the screen right after the finish operation, before the result
+    Bytes screen;      // the screen with the stereogram shown
+};
+
+class FileOutput : public Toolkit {
+protected:
+    std::string out;  // the host folder of drive D:
+
+    void SetUp() override {
+        demoRunning = 0;
+        demoMessageCount = 0;
+    }
+    void TearDown() override {
+        demoRunning = 0;
+        Toolkit::TearDown();
+    }
+
+    void bootMode(settings::Adapter adapter, int mode, uint32_t memoryKb = 640) {
+        Machine m;
+        m.adapter = adapter;
+        m.mode = mode;
+        m.memoryKb = memoryKb;
+        m.mouse = settings::MouseKind::none;  // no pointer over the message boxes
+        boot(m);
+        out = dir.file("out");
+        ::mkdir(out.c_str(), 0777);
+        settings::mutable_for_tests().drives[3] = out;
+        dos::init(program_file().c_str());
+    }
+    void bootVga(uint32_t memoryKb = 640) { bootMode(settings::Adapter::vga, 5, memoryKb); }
+
+    // Shapes in the first few colours of the mode (the level picture on 640 x 480).
+    static void drawPicture() {
+        const int w = screen_width(), h = screen_height();
+        if (w == 640 && h == 480) return draw_level_picture();
+        set_fill_color(1);
+        gfx::bar(w / 8, h / 6, w / 2, h / 2);
+        set_fill_color(num_colors() > 2 ? 2 : 1);
+        gfx::fillellipse(3 * w / 4, 2 * h / 3, w / 8, h / 5);
+    }
+    static ColorMap absoluteMap() {
+        ColorMap m;
+        setDefaultColorMap(m, num_colors());
+        m.relative = 0;
+        return m;
+    }
+
+    static Bytes screen() {
+        const vga::Geometry& g = vga::geometry();
+        return Bytes(vga::pixels(), vga::pixels() + g.width * g.height);
+    }
+
+    // What makeStereogram does once the file is created: the open operation, the
+    // conversion with its finish, the result on the screen, the failed file removed.
+    // Message boxes close by themselves and are counted.
+    FileRun convertTo(int format, int fusionDots, const char* name = "D:\\OUT.FIL", unsigned seed = 7,
+                      int interocular = 1) {
+        FileRun r;
+        demoRunning = 1;
+        demoMessageCount = 0;
+        preparePass(interocular);
+        std::strcpy(outputFileName, name);
+        dos::File* stream = dos::fopen(name, "wb");
+        EXPECT_NE(stream, nullptr) << name;
+        std::srand(seed);
+        freshDotIndex = 0;
+        mouse_hide();
+        r.opened = outputFormats[static_cast<std::size_t>(format)].open(stream, format, fusionDots, 0);
+        if (r.opened) {
+            uint8_t* buffer = runConversion(0, 0, screen_width(), screen_height(), absoluteMap());
+            r.atFinish = screen();
+            if (buffer) {
+                displayBuffer(0, 0, screen_width(), screen_height(), buffer, false);
+                heap::free(buffer);
+            }
+        }
+        mouse_show();
+        r.error = stereoPass.errorStatus();
+        if (r.error) dos::remove(outputFileName);
+        r.messages = demoMessageCount;
+        demoRunning = 0;
+        r.screen = screen();
+        return r;
+    }
+
+    // Whether the box of message `number` is what `shown` holds where that box lies: it
+    // is drawn alone over the same screen and the rectangle it covers compared.
+    static bool messageShown(const Bytes& shown, int number) {
+        const Bytes before = screen();
+        std::memcpy(vga::pixels(), shown.data(), shown.size());
+        const int savedDemo = demoRunning;
+        demoRunning = 1;  // closes by itself
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        show_message(number, &x1, &y1, &x2, &y2, nullptr);
+        demoRunning = savedDemo;
+        const Bytes alone = screen();
+        std::memcpy(vga::pixels(), before.data(), before.size());
+        const int w = vga::geometry().width;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x)
+                if (alone[static_cast<std::size_t>(y * w + x)] != shown[static_cast<std::size_t>(y * w + x)]) return false;
+        return true;
+    }
+
+    std::string hostFile(const std::string& name) const { return out + "/" + name; }
+    bool exists(const std::string& name) const {
+        struct stat st {};
+        return ::stat(hostFile(name).c_str(), &st) == 0;
+    }
+    Bytes read(const std::string& name) const {
+        std::ifstream in(hostFile(name), std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The names in D:'s folder, sorted.
+    std::vector<std::string> folder() const;
+};
+
+inline std::vector<std::string> FileOutput::folder() const {
+    std::vector<std::string> names;
+    const std::string listing = dir.file("listing.txt");
+    const std::string cmd = "ls -A '" + out + "' > '" + listing + "'";
+    if (std::system(cmd.c_str()) != 0) return {"<ls failed>"};
+    std::ifstream in(listing);
+    for (std::string line; std::getline(in, line);) names.push_back(line);
+    return names;
+}
+
+// ----- outside readers -----------------------------------------------------------------
+
+struct CommandResult {
+    int status = -1;
+    std::string out, err;
+};
+inline CommandResult runCommand(const std::string& command, const std::string& scratch) {
+    CommandResult r;
+    const std::string outFile = scratch + "/cmd.out", errFile = scratch + "/cmd.err";
+    r.status = std::system((command + " >'" + outFile + "' 2>'" + errFile + "'").c_str());
+    auto slurp = [](const std::string& f) {
+        std::ifstream in(f, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    r.out = slurp(outFile);
+    r.err = slurp(errFile);
+    return r;
+}
+
+// ImageMagick itself (a stand-in may shadow `convert` on the path).
+constexpr const char* image_magick = "/usr/bin/convert-im6.q16";
+
+// The picture as ImageMagick reads it: 0xRRGGBB a pixel, row after row; empty when it
+// could not be read or had another size. `warnings` gets what it said on stderr.
+inline std::vector<uint32_t> imageMagickPixels(const std::string& file, int width, int height, const std::string& scratch,
+                                               std::string* warnings = nullptr) {
+    const CommandResult r = runCommand(std::string(image_magick) + " '" + file + "' -depth 8 rgb:-", scratch);
+    if (warnings) *warnings = r.err;
+    if (r.status != 0 || r.out.size() != static_cast<std::size_t>(width) * height * 3) return {};
+    std::vector<uint32_t> px(static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i < px.size(); ++i)
+        px[i] = static_cast<uint32_t>(static_cast<uint8_t>(r.out[3 * i]) << 16 | static_cast<uint8_t>(r.out[3 * i + 1]) << 8 |
+                                      static_cast<uint8_t>(r.out[3 * i + 2]));
+    return px;
+}
+
+// Netpbm's reading of a PCX or TIFF file, as plain 8-bit RGB (P6 after the header).
+inline std::vector<uint32_t> netpbmPixels(const std::string& command, int width, int height, const std::string& scratch) {
+    const CommandResult r = runCommand(command, scratch);
+    if (r.status != 0) return {};
+    // "P6\n<w> <h>\n255\n" then the pixels.
+    std::istringstream in(r.out);
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    in >> magic >> w >> h >> max;
+    in.get();
+    if (magic != "P6" || w != width || h != height || max != 255) return {};
+    const std::size_t start = static_cast<std::size_t>(in.tellg());
+    if (r.out.size() - start != static_cast<std::size_t>(w) * h * 3) return {};
+    std::vector<uint32_t> px(static_cast<std::size_t>(w) * h);
+    for (std::size_t i = 0; i < px.size(); ++i) {
+        const char* p = r.out.data() + start + 3 * i;
+        px[i] = static_cast<uint32_t>(static_cast<uint8_t>(p[0]) << 16 | static_cast<uint8_t>(p[1]) << 8 | static_cast<uint8_t>(p[2]));
+    }
+    return px;
+}
+
+inline unsigned le16(const Bytes& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
+inline uint32_t le32(const Bytes& b, std::size_t at) { return le16(b, at) | static_cast<uint32_t>(le16(b, at + 2)) << 16; }
