@@ -95,6 +95,15 @@ protected:
         return m;
     }
 
+    static FinishOperation& driverFinish() {
+        static FinishOperation f = nullptr;
+        return f;
+    }
+    static FinishOperation& hookBeforeFinish() {
+        static FinishOperation f = nullptr;
+        return f;
+    }
+
     static Bytes screen() {
         const vga::Geometry& g = vga::geometry();
         return Bytes(vga::pixels(), vga::pixels() + g.width * g.height);
@@ -103,8 +112,9 @@ protected:
     // What makeStereogram does once the file is created: the open operation, the
     // conversion with its finish, the result on the screen, the failed file removed.
     // Message boxes close by themselves and are counted.
+    // `beforeFinish` runs just before the driver's finish operation.
     FileRun convertTo(int format, int fusionDots, const char* name = "D:\\OUT.FIL", unsigned seed = 7,
-                      int interocular = 1) {
+                      int interocular = 1, void (*beforeFinish)() = nullptr) {
         FileRun r;
         demoRunning = 1;
         demoMessageCount = 0;
@@ -116,6 +126,14 @@ protected:
         freshDotIndex = 0;
         mouse_hide();
         r.opened = outputFormats[static_cast<std::size_t>(format)].open(stream, format, fusionDots, 0);
+        if (r.opened && beforeFinish) {
+            driverFinish() = stereoPass.finish;
+            hookBeforeFinish() = beforeFinish;
+            stereoPass.finish = [] {
+                hookBeforeFinish()();
+                driverFinish()();
+            };
+        }
         if (r.opened) {
             uint8_t* buffer = runConversion(0, 0, screen_width(), screen_height(), absoluteMap());
             r.atFinish = screen();
