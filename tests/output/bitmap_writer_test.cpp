@@ -175,6 +175,7 @@ TEST_F(BitmapFiles, ThreeStripBuffersWriteTheSameFilesAsAFullRing) {
         drawPicture();
         const FileRun r = convertTo(format, 1, "D:\\THREE.OUT", 99);
         ASSERT_EQ(r.error, 0) << format;
+        EXPECT_TRUE(r.heapBack) << format;
         EXPECT_EQ(r.messages, 0) << format;
         const Bytes three = read("THREE.OUT");
         EXPECT_GT(full.size(), 30000u) << format;
@@ -218,6 +219,7 @@ TEST_F(BitmapFiles, ATemporaryFileThatCannotBeMadeLeavesNoOutput) {
             EXPECT_EQ(r.messages, 1) << c.what;
             EXPECT_TRUE(messageShown(r.atFinish, 6)) << c.what;  // unable to access a temporary file
             EXPECT_EQ(r.error, 0) << c.what;                      // reported once, by the writer
+            EXPECT_TRUE(r.heapBack) << c.what;
             EXPECT_EQ(folder(), std::vector<std::string>{"X092264.BM"}) << c.what;
             struct stat st {};
             ASSERT_EQ(::stat(hostFile("X092264.BM").c_str(), &st), 0);
@@ -300,55 +302,57 @@ TEST_F(BitmapFiles, AFolderThatTurnsReadOnly) {
 
 TEST_F(BitmapFiles, ConverterFailures) {
     bootVga();
-    // A temporary bit map of the 640 x 480 screen, 4 bits a pixel in one plane.
-    auto makeTemp = [&](std::size_t rows) {
-        std::string bytes = {static_cast<char>(480 & 0xFF), static_cast<char>(480 >> 8), static_cast<char>(640 & 0xFF),
-                             static_cast<char>(640 >> 8), 4, 1};
-        bytes += std::string(rows * 320, '\x5A');
-        dir.write("out/X092264.BM", bytes);
+    // A temporary bit map of the 640 x 480 screen, 4 bits a pixel in one plane, cut
+    // after `bytes` bytes.
+    auto makeTemp = [&](std::size_t bytes) {
+        std::string b = {static_cast<char>(480 & 0xFF), static_cast<char>(480 >> 8), static_cast<char>(640 & 0xFF),
+                         static_cast<char>(640 >> 8), 4, 1};
+        b += std::string(480 * 320, '\x5A');
+        dir.write("out/X092264.BM", b.substr(0, bytes));
     };
-    auto eatMemory = [] {
-        std::vector<void*> blocks;
-        for (std::size_t n = 1 << 16; n >= 16; n /= 2)
-            while (void* b = heap::alloc(n)) blocks.push_back(b);
-        return blocks;
-    };
+    constexpr std::size_t whole = 6 + 480 * 320;
     struct Case {
         const char* what;
         int (*convert)(const char*, const char*);
-        std::size_t tempRows;  // 0: no temporary file at all
+        std::size_t tempBytes;  // 0: no temporary file at all
         const char* output;
-        bool noMemory;
+        std::size_t keep;       // memory left free (0: none), SIZE_MAX: all of it
         int message;
     };
     auto tiff = [](const char* o, const char* t) { return convertToTiff(o, t, tiff_palette); };
     const Case cases[] = {
-        {"TIFF: no temporary file", tiff, 0, "D:\\OUT.TIF", false, 6},
-        {"PCX: no temporary file", convertToPcx, 0, "D:\\OUT.PCX", false, 6},
-        {"TIFF: the output cannot be created", tiff, 480, "D:\\NOWHERE\\OUT.TIF", false, 3},
-        {"PCX: the output cannot be created", convertToPcx, 480, "D:\\NOWHERE\\OUT.PCX", false, 3},
-        {"TIFF: a short temporary file", tiff, 300, "D:\\OUT.TIF", false, 6},
-        {"PCX: a short temporary file", convertToPcx, 300, "D:\\OUT.PCX", false, 6},
-        {"TIFF: no memory for the strip buffer", tiff, 480, "D:\\OUT.TIF", true, 0},
-        {"PCX: no memory for the header", convertToPcx, 480, "D:\\OUT.PCX", true, 0},
+        {"TIFF: no temporary file", tiff, 0, "D:\\OUT.TIF", SIZE_MAX, 6},
+        {"PCX: no temporary file", convertToPcx, 0, "D:\\OUT.PCX", SIZE_MAX, 6},
+        {"TIFF: the output cannot be created", tiff, whole, "D:\\NOWHERE\\OUT.TIF", SIZE_MAX, 3},
+        {"PCX: the output cannot be created", convertToPcx, whole, "D:\\NOWHERE\\OUT.PCX", SIZE_MAX, 3},
+        {"TIFF: the rows end early", tiff, whole - 1000, "D:\\OUT.TIF", SIZE_MAX, 6},
+        {"PCX: the rows end early", convertToPcx, whole - 1000, "D:\\OUT.PCX", SIZE_MAX, 6},
+        // A header cut short: message 2 for TIFF, as its steps give it, 6 for PCX.
+        {"TIFF: the header ends early", tiff, 3, "D:\\OUT.TIF", SIZE_MAX, 2},
+        {"PCX: the header ends early", convertToPcx, 3, "D:\\OUT.PCX", SIZE_MAX, 6},
+        {"TIFF: no memory for the strip buffer", tiff, whole, "D:\\OUT.TIF", 0, 0},
+        {"PCX: no memory for the header", convertToPcx, whole, "D:\\OUT.PCX", 0, 0},
+        {"PCX: memory for the header, not for the row", convertToPcx, whole, "D:\\OUT.PCX", 128, 0},
     };
     for (const Case& c : cases) {
-        if (c.tempRows) makeTemp(c.tempRows);
-        const std::vector<void*> eaten = c.noMemory ? eatMemory() : std::vector<void*>{};
+        if (c.tempBytes) makeTemp(c.tempBytes);
+        const uint32_t freeBefore = heap::free_above_top();
+        const std::vector<void*> eaten = c.keep != SIZE_MAX ? eatMemory(c.keep) : std::vector<void*>{};
         demoRunning = 1;
         demoMessageCount = 0;
         const Bytes before = screen();
         EXPECT_EQ(c.convert(c.output, "D:\\X092264.BM"), 0) << c.what;
         const Bytes after = screen();
         demoRunning = 0;
-        for (auto it = eaten.rbegin(); it != eaten.rend(); ++it) heap::free(*it);
+        giveBack(eaten);
+        EXPECT_EQ(heap::free_above_top(), freeBefore) << c.what;
         EXPECT_EQ(demoMessageCount, 1) << c.what;
         EXPECT_TRUE(messageShown(after, c.message)) << c.what;
         EXPECT_EQ(folder(), std::vector<std::string>{}) << c.what;
         std::memcpy(vga::pixels(), before.data(), before.size());
     }
     // And the good case of the same temporary file.
-    makeTemp(480);
+    makeTemp(whole);
     EXPECT_EQ(convertToTiff("D:\\OUT.TIF", "D:\\X092264.BM", tiff_palette), 1);
     EXPECT_EQ(folder(), std::vector<std::string>{"OUT.TIF"});
 }
@@ -371,9 +375,7 @@ TEST_F(BitmapFiles, APassThatStopsPartWayLeavesNoFile) {
 
 TEST_F(BitmapFiles, NoMemoryForTheRowBuffers) {
     bootVga();
-    std::vector<void*> eaten;
-    for (std::size_t n = 1 << 16; n >= 16; n /= 2)
-        while (void* b = heap::alloc(n)) eaten.push_back(b);
+    const std::vector<void*> eaten = eatMemory();
     demoRunning = 1;
     demoMessageCount = 0;
     preparePass(1);
@@ -381,7 +383,7 @@ TEST_F(BitmapFiles, NoMemoryForTheRowBuffers) {
     EXPECT_EQ(openBitmapWriter(dos::fopen(outputFileName, "wb"), 3, 0, 0), 0);
     const Bytes after = screen();
     demoRunning = 0;
-    for (auto it = eaten.rbegin(); it != eaten.rend(); ++it) heap::free(*it);
+    giveBack(eaten);
     EXPECT_EQ(stereoPass.errorStatus(), 1);
     EXPECT_EQ(demoMessageCount, 1);
     EXPECT_TRUE(messageShown(after, 0));

@@ -48,6 +48,7 @@ struct FileRun {
     int opened = 0;
     int error = 0;     // the driver's error status at the end
     int messages = 0;  // message boxes shown (they close by themselves)
+    bool heapBack = false;  // every block taken was given back
     Bytes atFinish;    // the screen right after the finish operation, before the result
     Bytes screen;      // the screen with the stereogram shown
 };
@@ -71,6 +72,9 @@ protected:
         m.mode = mode;
         m.memoryKb = memoryKb;
         m.mouse = settings::MouseKind::none;  // no pointer over the message boxes
+        // The video layer's blocks go back to the heap they came from before a new one
+        // is made, so that the heap stays sound from one boot to the next.
+        close_video();
         boot(m);
         out = dir.file("out");
         ::mkdir(out.c_str(), 0777);
@@ -116,6 +120,7 @@ protected:
     FileRun convertTo(int format, int fusionDots, const char* name = "D:\\OUT.FIL", unsigned seed = 7,
                       int interocular = 1, void (*beforeFinish)() = nullptr) {
         FileRun r;
+        const uint32_t freeBefore = heap::free_above_top();
         demoRunning = 1;
         demoMessageCount = 0;
         preparePass(interocular);
@@ -147,6 +152,7 @@ protected:
         if (r.error) dos::remove(outputFileName);
         r.messages = demoMessageCount;
         demoRunning = 0;
+        r.heapBack = heap::free_above_top() == freeBefore && heap::check() != heap::heap_corrupt;
         r.screen = screen();
         return r;
     }
@@ -168,6 +174,27 @@ protected:
             for (int x = x1; x < x2; ++x)
                 if (alone[static_cast<std::size_t>(y * w + x)] != shown[static_cast<std::size_t>(y * w + x)]) return false;
         return true;
+    }
+
+    // Takes all free memory but a block of `keep` bytes (0: none); give it back with
+    // giveBack.
+    static std::vector<void*> eatMemory(std::size_t keep = 0) {
+        std::vector<void*> blocks;
+        for (std::size_t n = 1 << 16; n >= 16; n /= 2)
+            while (void* b = heap::alloc(n)) blocks.push_back(b);
+        // The last blocks lie at the top: give them back until `keep` bytes fit.
+        while (keep && !blocks.empty()) {
+            heap::free(blocks.back());
+            blocks.pop_back();
+            if (void* probe = heap::alloc(keep)) {
+                heap::free(probe);
+                break;
+            }
+        }
+        return blocks;
+    }
+    static void giveBack(const std::vector<void*>& blocks) {
+        for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) heap::free(*it);
     }
 
     std::string hostFile(const std::string& name) const { return out + "/" + name; }

@@ -72,6 +72,14 @@ TEST_F(PcxFiles, HeaderOf640x350With16Colours) {
     EXPECT_EQ(f[65], 4);
     EXPECT_EQ(le16(f, 66), 80u);
     EXPECT_TRUE(std::all_of(f.begin() + 68, f.begin() + 128, [](uint8_t b) { return b == 0; }));
+
+    // The palette as it is set, colour 0 included.
+    gfx::setpalette(0, 0x09);   // strong and weak blue
+    gfx::setpalette(15, 0x24);  // strong and weak red
+    ASSERT_EQ(convertTo(18, 0, "D:\\EGA2.PCX").error, 0);
+    const Bytes g = read("EGA2.PCX");
+    EXPECT_EQ(Bytes(g.begin() + 16, g.begin() + 19), (Bytes{0, 0, 0xFF}));
+    EXPECT_EQ(Bytes(g.begin() + 61, g.begin() + 64), (Bytes{0xFF, 0, 0}));
 }
 
 TEST_F(PcxFiles, HeaderOfHercules) {
@@ -112,6 +120,7 @@ TEST_F(PcxFiles, ViewersShowTheScreenInEveryMode) {
             const std::string label = std::string(m.what) + (dots ? ", fusion blocks" : "");
             const FileRun r = convertTo(18, dots, "D:\\VIEW.PCX");
             ASSERT_EQ(r.error, 0) << label;
+            EXPECT_TRUE(r.heapBack) << label;
             ASSERT_EQ(r.messages, 0) << label;
             EXPECT_EQ(folder(), std::vector<std::string>{"VIEW.PCX"}) << label;  // no temporary file left
             const std::string file = hostFile("VIEW.PCX");

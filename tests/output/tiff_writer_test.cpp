@@ -207,6 +207,7 @@ TEST_F(TiffFiles, LibtiffAndImageMagickShowTheScreenInEveryMode) {
                 const FileRun r = convertTo(fmt.format, band, "D:\\VIEW.TIF");
                 ASSERT_EQ(r.error, 0) << label;
                 ASSERT_EQ(r.messages, 0) << label;
+                EXPECT_TRUE(r.heapBack) << label;
                 const int rows = h + (band ? stereoPass.fusionLength : 0);
                 EXPECT_EQ(libtiffComplaints(hostFile("VIEW.TIF"), dir.path()), std::vector<std::string>{}) << label;
                 std::string warnings;
