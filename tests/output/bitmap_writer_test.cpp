@@ -176,6 +176,7 @@ TEST_F(BitmapFiles, ThreeStripBuffersWriteTheSameFilesAsAFullRing) {
         const FileRun r = convertTo(format, 1, "D:\\THREE.OUT", 99);
         ASSERT_EQ(r.error, 0) << format;
         EXPECT_TRUE(r.heapBack) << format;
+        EXPECT_TRUE(r.pointerBalanced) << format;
         EXPECT_EQ(r.messages, 0) << format;
         const Bytes three = read("THREE.OUT");
         EXPECT_GT(full.size(), 30000u) << format;
@@ -215,9 +216,10 @@ TEST_F(BitmapFiles, ATemporaryFileThatCannotBeMadeLeavesNoOutput) {
     for (const Case& c : cases)
         for (int format : {18, 24}) {
             c.prepare(*this, out);
-            const FileRun r = convertTo(format, 0, "D:\\PICTURE.OUT");
+            const FileRun r = convertTo(format, 0, "D:\\PICTURE.OUT", 7, 1, nullptr, 1);
             EXPECT_EQ(r.messages, 1) << c.what;
-            EXPECT_TRUE(messageShown(r.atFinish, 6)) << c.what;  // unable to access a temporary file
+            EXPECT_TRUE(photographWas(0, 6)) << c.what;  // unable to access a temporary file
+            EXPECT_TRUE(r.pointerBalanced) << c.what;
             EXPECT_EQ(r.error, 0) << c.what;                      // reported once, by the writer
             EXPECT_TRUE(r.heapBack) << c.what;
             EXPECT_EQ(folder(), std::vector<std::string>{"X092264.BM"}) << c.what;
@@ -258,17 +260,27 @@ TEST_F(BitmapFiles, AFullDiskLeavesNoFileBehind) {
         {"PCX, full while converting", 18, 160000, 0, 2},
         {"TIFF, full while the bit map is written", 25, 100000, 1, -1},
         {"TIFF, full while converting", 25, 154000, 0, 2},
-        {"TIFF, full at the last bytes", 25, 154369, 0, 2},
+        {"TIFF, full at the last byte", 25, 530 + 6 * 40 + 153600 - 1, 0, 2},
+        {"PCX, full at the last byte", 18, 0, 0, 2},  // the size is found first
     };
     for (const Case& c : cases) {
         bootVga();
         drawPicture();
+        rlim_t bytes = c.limit;
+        if (!bytes) {
+            const Bytes picture = screen();
+            ASSERT_EQ(convertTo(c.format, 0, "D:\\FULL.OUT").error, 0);
+            bytes = read("FULL.OUT").size() - 1;
+            ASSERT_TRUE(dos::remove("D:\\FULL.OUT"));
+            std::memcpy(vga::pixels(), picture.data(), picture.size());
+        }
         const int code = inChild([&] {
-            rlimit limit{c.limit, c.limit};
+            rlimit limit{bytes, bytes};
             ::signal(SIGXFSZ, SIG_IGN);
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            const FileRun r = convertTo(c.format, 0, "D:\\FULL.OUT");
-            const bool messagesRight = c.message < 0 ? r.messages == 0 : r.messages == 1 && messageShown(r.atFinish, c.message);
+            // The picture under the message is small enough to be photographed.
+            const FileRun r = convertTo(c.format, 0, "D:\\FULL.OUT", 7, 1, nullptr, c.message < 0 ? 0 : 1);
+            const bool messagesRight = c.message < 0 ? r.messages == 0 : r.messages == 1 && photographWas(0, c.message);
             return (r.error ? 1 : 0) | (messagesRight ? 2 : 0);
         });
         EXPECT_EQ(code, c.error | 2) << c.what;
@@ -291,8 +303,8 @@ TEST_F(BitmapFiles, AFolderThatTurnsReadOnly) {
     }
     const int code = inChild([&] {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 100;
-        const FileRun r = convertTo(25, 0, "D:\\LOCKED.TIF", 7, 1, [] { ::chmod(folderPath.c_str(), 0555); });
-        return (r.error ? 1 : 0) | (r.messages == 1 && messageShown(r.atFinish, 6) ? 2 : 0);
+        const FileRun r = convertTo(25, 0, "D:\\LOCKED.TIF", 7, 1, [] { ::chmod(folderPath.c_str(), 0555); }, 1);
+        return (r.error ? 1 : 0) | (r.messages == 1 && photographWas(0, 6) ? 2 : 0);
     });
     ::chmod(out.c_str(), 0777);
     EXPECT_EQ(code, 2);
@@ -337,24 +349,41 @@ TEST_F(BitmapFiles, ConverterFailures) {
     for (const Case& c : cases) {
         if (c.tempBytes) makeTemp(c.tempBytes);
         const uint32_t freeBefore = heap::free_above_top();
+        const int hiddenBefore = mouse_hide_count();
         const std::vector<void*> eaten = c.keep != SIZE_MAX ? eatMemory(c.keep) : std::vector<void*>{};
-        demoRunning = 1;
-        demoMessageCount = 0;
-        const Bytes before = screen();
+        startMessages(1);
         EXPECT_EQ(c.convert(c.output, "D:\\X092264.BM"), 0) << c.what;
-        const Bytes after = screen();
-        demoRunning = 0;
+        EXPECT_EQ(messagesSeen(1), 1) << c.what;
         giveBack(eaten);
         EXPECT_EQ(heap::free_above_top(), freeBefore) << c.what;
-        EXPECT_EQ(demoMessageCount, 1) << c.what;
-        EXPECT_TRUE(messageShown(after, c.message)) << c.what;
+        EXPECT_EQ(mouse_hide_count(), hiddenBefore) << c.what;
+        EXPECT_TRUE(photographWas(0, c.message)) << c.what;
         EXPECT_EQ(folder(), std::vector<std::string>{}) << c.what;
-        std::memcpy(vga::pixels(), before.data(), before.size());
     }
     // And the good case of the same temporary file.
     makeTemp(whole);
     EXPECT_EQ(convertToTiff("D:\\OUT.TIF", "D:\\X092264.BM", tiff_palette), 1);
     EXPECT_EQ(folder(), std::vector<std::string>{"OUT.TIF"});
+}
+
+TEST_F(BitmapFiles, MessagesShowThePointerWhileTheyAreUp) {
+    // The pass hides the pointer for the conversion; each message shows it and hides it
+    // again, so the count of hides is back where it was.
+    bootMode(settings::Adapter::vga, 5, 640, settings::MouseKind::two_buttons);
+    ASSERT_EQ(mouse_hide_count(), 0);
+    drawPicture();
+    ::mkdir((out + "/X092264.BM").c_str(), 0777);  // the bit map cannot be renamed
+    const FileRun r = convertTo(25, 0, "D:\\POINTER.TIF");
+    EXPECT_EQ(r.messages, 1);
+    EXPECT_TRUE(r.pointerBalanced);
+    ::rmdir((out + "/X092264.BM").c_str());
+    mouse_hide();
+    startMessages(0);
+    EXPECT_EQ(convertToTiff("D:\\OUT.TIF", "D:\\NONE.BM", tiff_palette), 0);
+    EXPECT_EQ(convertToPcx("D:\\OUT.PCX", "D:\\NONE.BM"), 0);
+    EXPECT_EQ(messagesSeen(0), 2);
+    EXPECT_EQ(mouse_hide_count(), 1);
+    mouse_show();
 }
 
 TEST_F(BitmapFiles, APassThatStopsPartWayLeavesNoFile) {
@@ -376,17 +405,14 @@ TEST_F(BitmapFiles, APassThatStopsPartWayLeavesNoFile) {
 TEST_F(BitmapFiles, NoMemoryForTheRowBuffers) {
     bootVga();
     const std::vector<void*> eaten = eatMemory();
-    demoRunning = 1;
-    demoMessageCount = 0;
     preparePass(1);
     std::strcpy(outputFileName, "D:\\NOMEM.BM");
+    startMessages(1);
     EXPECT_EQ(openBitmapWriter(dos::fopen(outputFileName, "wb"), 3, 0, 0), 0);
-    const Bytes after = screen();
-    demoRunning = 0;
+    EXPECT_EQ(messagesSeen(1), 1);
     giveBack(eaten);
     EXPECT_EQ(stereoPass.errorStatus(), 1);
-    EXPECT_EQ(demoMessageCount, 1);
-    EXPECT_TRUE(messageShown(after, 0));
+    EXPECT_TRUE(photographWas(0, 0));
     EXPECT_TRUE(dos::remove(outputFileName));  // closed: the pass can remove it
 }
 

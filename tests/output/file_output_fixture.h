@@ -22,8 +22,10 @@
 #include "output/channel.h"
 #include "output/formats.h"
 #include "tests/support/level_picture.h"
+#include "tests/support/png_image.h"
 #include "tests/ui/toolkit_fixture.h"
 #include "ui/messages.h"
+#include "video/pointer.h"
 #include "video/gfx/graphics.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -47,9 +49,9 @@ inline const ModeCase all_modes[] = {
 struct FileRun {
     int opened = 0;
     int error = 0;     // the driver's error status at the end
-    int messages = 0;  // message boxes shown (they close by themselves)
+    int messages = 0;  // message boxes shown
+    bool pointerBalanced = false;  // the pointer hidden and shown as often
     bool heapBack = false;  // every block taken was given back
-    Bytes atFinish;    // the screen right after the finish operation, before the result
     Bytes screen;      // the screen with the stereogram shown
 };
 
@@ -66,12 +68,14 @@ protected:
         Toolkit::TearDown();
     }
 
-    void bootMode(settings::Adapter adapter, int mode, uint32_t memoryKb = 640) {
+    // Without a mouse unless asked, so that no pointer lies over the message boxes.
+    void bootMode(settings::Adapter adapter, int mode, uint32_t memoryKb = 640,
+                  settings::MouseKind mouse = settings::MouseKind::none) {
         Machine m;
         m.adapter = adapter;
         m.mode = mode;
         m.memoryKb = memoryKb;
-        m.mouse = settings::MouseKind::none;  // no pointer over the message boxes
+        m.mouse = mouse;
         // The video layer's blocks go back to the heap they came from before a new one
         // is made, so that the heap stays sound from one boot to the next.
         close_video();
@@ -115,14 +119,15 @@ protected:
 
     // What makeStereogram does once the file is created: the open operation, the
     // conversion with its finish, the result on the screen, the failed file removed.
-    // Message boxes close by themselves and are counted.
+    // Without `photos` message boxes close by themselves and are counted; with them the
+    // first `photos` boxes are photographed (photographWas) and closed with Enter.
     // `beforeFinish` runs just before the driver's finish operation.
     FileRun convertTo(int format, int fusionDots, const char* name = "D:\\OUT.FIL", unsigned seed = 7,
-                      int interocular = 1, void (*beforeFinish)() = nullptr) {
+                      int interocular = 1, void (*beforeFinish)() = nullptr, int photos = 0) {
         FileRun r;
         const uint32_t freeBefore = heap::free_above_top();
-        demoRunning = 1;
-        demoMessageCount = 0;
+        const int hiddenBefore = mouse_hide_count();
+        startMessages(photos);
         preparePass(interocular);
         std::strcpy(outputFileName, name);
         dos::File* stream = dos::fopen(name, "wb");
@@ -141,7 +146,6 @@ protected:
         }
         if (r.opened) {
             uint8_t* buffer = runConversion(0, 0, screen_width(), screen_height(), absoluteMap());
-            r.atFinish = screen();
             if (buffer) {
                 displayBuffer(0, 0, screen_width(), screen_height(), buffer, false);
                 heap::free(buffer);
@@ -150,29 +154,49 @@ protected:
         mouse_show();
         r.error = stereoPass.errorStatus();
         if (r.error) dos::remove(outputFileName);
-        r.messages = demoMessageCount;
-        demoRunning = 0;
+        r.messages = messagesSeen(photos);
+        r.pointerBalanced = mouse_hide_count() == hiddenBefore;
         r.heapBack = heap::free_above_top() == freeBefore && heap::check() != heap::heap_corrupt;
         r.screen = screen();
         return r;
     }
 
-    // Whether the box of message `number` is what `shown` holds where that box lies: it
-    // is drawn alone over the same screen and the rectangle it covers compared.
-    static bool messageShown(const Bytes& shown, int number) {
+    // From here on message boxes are counted and close by themselves, or, with photos,
+    // the next `photos` boxes are photographed and closed with Enter.
+    void startMessages(int photos) {
+        demoMessageCount = 0;
+        demoRunning = photos ? 0 : 1;
+        if (!photos) return;
+        std::string lines;
+        for (int i = 0; i < photos; ++i) {
+            std::remove(shot(i).c_str());
+            lines += "snap " + shot(i) + "\nkey Enter\n";
+        }
+        script(lines);
+    }
+    int messagesSeen(int photos) {
+        const int counted = demoMessageCount;
+        demoRunning = 0;
+        if (!photos) return counted;
+        int seen = 0;
+        for (int i = 0; i < photos; ++i) seen += read_png(shot(i)).has_value();
+        return seen;
+    }
+    std::string shot(int i) const { return dir.file("message" + std::to_string(i) + ".png"); }
+    // Whether the i-th photographed box was message `number`: the rectangle that
+    // show_message covers for that number, drawn on its own, holds the same pixels.
+    bool photographWas(int i, int number) {
+        const std::optional<PngImage> shown = read_png(shot(i));
         const Bytes before = screen();
-        std::memcpy(vga::pixels(), shown.data(), shown.size());
-        const int savedDemo = demoRunning;
-        demoRunning = 1;  // closes by itself
+        script("snap " + dir.file("alone.png") + "\nkey Enter\n");
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         show_message(number, &x1, &y1, &x2, &y2, nullptr);
-        demoRunning = savedDemo;
-        const Bytes alone = screen();
         std::memcpy(vga::pixels(), before.data(), before.size());
-        const int w = vga::geometry().width;
+        const std::optional<PngImage> alone = read_png(dir.file("alone.png"));
+        if (!shown || !alone || x2 <= x1) return false;
         for (int y = y1; y < y2; ++y)
             for (int x = x1; x < x2; ++x)
-                if (alone[static_cast<std::size_t>(y * w + x)] != shown[static_cast<std::size_t>(y * w + x)]) return false;
+                if (shown->at(x, y) != alone->at(x, y)) return false;
         return true;
     }
 
