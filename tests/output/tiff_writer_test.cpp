@@ -218,6 +218,18 @@ TEST_F(TiffFiles, LibtiffAndImageMagickShowTheScreenInEveryMode) {
                     for (int x = 0; x < w; ++x)
                         wrong += px[static_cast<std::size_t>(y * w + x)] != expectedTiffPixel(fmt.format, r.screen, x, y, band);
                 EXPECT_EQ(wrong, 0) << label;
+                if (fmt.format != 24) {
+                    // The picture holds the colour numbers of the screen, which stores
+                    // only some bits of a dot's value: no others appear (grey: 15 minus
+                    // them).
+                    const Bytes f = read("VIEW.TIF");
+                    const unsigned highest = (1u << video_bits_per_pixel()) - 1;
+                    int outside = 0;
+                    const std::size_t picture = le32(f, 530) + static_cast<std::size_t>((rows - h) * w / 2);  // past the band
+                    for (std::size_t i = picture; i < f.size(); ++i)
+                        for (const unsigned v : {unsigned{f[i]} >> 4, unsigned{f[i]} & 15u}) outside += (fmt.format == 25 ? v : 15 - v) > highest;
+                    EXPECT_EQ(outside, 0) << label;
+                }
                 ASSERT_TRUE(dos::remove("D:\\VIEW.TIF"));
                 EXPECT_EQ(folder(), std::vector<std::string>{}) << label;  // no temporary file left
             }
