@@ -1,5 +1,6 @@
 #include "output/formats.h"
 
+#include "output/bitmap_writer.h"
 #include "output/epson.h"
 #include "output/okidata.h"
 
@@ -7,9 +8,9 @@
 const std::array<OutputFormat, output_format_count> outputFormats = {{
     // label, extension, open operation, disk only
     {"No Output", "", nullptr, false},
-    {"Bit map (black/white)", "bm", nullptr, true},
-    {"Bit map (color, 1 plane)", "bm", nullptr, true},
-    {"Bit map (color, 4 planes)", "bm", nullptr, true},
+    {"Bit map (black/white)", "bm", openBitmapWriter, true},
+    {"Bit map (color, 1 plane)", "bm", openBitmapWriter, true},
+    {"Bit map (color, 4 planes)", "bm", openBitmapWriter, true},
     {"Epson EX", "ex", openEpson, false},
     {"Epson FX", "fx", openEpson, false},
     {"Epson LQ", "lq", openEpson, false},
@@ -24,14 +25,14 @@ const std::array<OutputFormat, output_format_count> outputFormats = {{
     {"IBM Proprinter", "ipp", openEpson, false},
     {"IBM Proprinter (color)", "ipc", openEpson, false},
     {"Okidata", "oki", openOkidata, false},
-    {"PCX format", "pcx", nullptr, true},
+    {"PCX format", "pcx", openBitmapWriter, true},
     {"Plotter (HPGL) 1 Color", "pgl", nullptr, false},
     {"Plotter (HPGL) 4 Color", "pgl", nullptr, false},
     {"PostScript", "ps", nullptr, false},
     {"PostScript (color)", "cps", nullptr, false},
     {"Star NX", "str", openEpson, false},
-    {"TIFF (black/white)", "tif", nullptr, true},
-    {"TIFF (color)", "tif", nullptr, true},
-    {"TIFF (gray scale)", "tif", nullptr, true},
+    {"TIFF (black/white)", "tif", openBitmapWriter, true},
+    {"TIFF (color)", "tif", openBitmapWriter, true},
+    {"TIFF (gray scale)", "tif", openBitmapWriter, true},
 }};
 static_assert(outputFormats.size() == 27);
