@@ -50,7 +50,8 @@ TEST(GeneralSetUp, EveryDialogChangesItsSettingsAndSaveWritesThem) {
     const Placed output = place(output_window(), vga), stereo = place(stereogram_window(), vga),
                  program = place(program_window(), vga), printer = place(printer_window(), ega350),
                  colours = place(colour_map_window(), ega350);
-    std::string script = to_set_up;
+    // Help text 3 comes first.
+    std::string script = "key Esc\nkey Down x4\nkey Enter\nsnap help.png\nkey Esc\nsnap menu.png\n";
     // Output Options: the format after HP Laserjet, to a disk file, not scaled.
     script += "key Enter\nkey Down\n" + output.click("Send output to disk file") + output.click("Scale to fit on page") +
               "key Enter\n";
@@ -68,6 +69,8 @@ TEST(GeneralSetUp, EveryDialogChangesItsSettingsAndSaveWritesThem) {
     SetUpRun run;
     run.start(script);
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
+    EXPECT_TRUE(shows(run.snap("help.png"), "General Set Up "));
+    EXPECT_TRUE(shows(run.snap("menu.png"), "Save to Disk and Exit"));
     EXPECT_TRUE(shows(run.snap("main.png"), "Main Menu"));
 
     Bytes expected = vga_defaults();
