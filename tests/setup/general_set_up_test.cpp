@@ -114,6 +114,7 @@ TEST(GeneralSetUp, AsksToSaveOnlyWhenTheSettingsDiffer) {
         // opens Program Options; leaving again asks again.
         {"cancel", distance3 + leave + "key Esc\nkey Enter\nsnap next.png\nkey Esc\nkey Esc\nsnap again.png\nkey Tab\nkey Enter\n",
          false, {{"asked.png", question}, {"next.png", "     Video Mode"}, {"again.png", question}}},
+        {"exit row", distance3 + "key End\nkey Enter\nsnap asked.png\nkey Tab\nkey Enter\n", false, {{"asked.png", question}}},
         {"saved during the visit", distance3 + "key Down x3\nkey Enter\nsnap after.png\n", true,
          {{"after.png", "Main Menu"}}},
     };
@@ -426,6 +427,87 @@ TEST(GeneralSetUp, SortPutsTheChangedLevelInItsPlace) {
                   "sorted");
     Bytes expected = vga_defaults();
     expected[at_levels + 0] = 2;
+    seal(expected);
+    EXPECT_EQ(run.settings(), expected);
+}
+
+TEST(GeneralSetUp, WindowsAreDrawnAsDescribed) {
+    const std::string script = to_set_up + "snap menu.png\n" +
+                               "key Enter\nsnap output.png\nkey End\nsnap last.png\nkey Esc\n" +
+                               "key Enter\nsnap stereo.png\nkey Esc\n" + "key Enter\nsnap program.png\nkey Esc\n" +
+                               "key Enter\nsnap printer.png\nkey Esc\n" + "key Enter\nsnap colours.png\nkey Esc\n" +
+                               "key Esc\n" + quit_program;
+    SetUpRun run;
+    run.start(script, true, {{"QMX_MOUSE", "none"}});
+    ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
+    struct Shot {
+        const char* snap;
+        WindowSpec spec;
+        std::vector<std::string> rows;  // the list's rows top to bottom, "" for an empty row
+        bool scrollBar = false;
+    };
+    const Shot shots[] = {
+        {"menu.png", menu_window(),
+         {"Output Options", "Tessarix Options", "Program Options", "Printer Options", "Color Map Options",
+          "Save to Disk and Exit", "Exit"}},
+        // HP Laserjet (11) selected: in the last of the nine rows.
+        {"output.png", output_window(),
+         {"Bit map (color, 4 planes)", "Epson EX", "Epson FX", "Epson LQ", "Epson LQ (color)", "Epson MX", "Epson RX",
+          "HP DeskJet", "HP Laserjet"},
+         true},
+        // End: the last format alone in the first row.
+        {"last.png", output_window(), {"TIFF (gray scale)", "", "", "", "", "", "", "", ""}, true},
+        {"stereo.png", stereogram_window(), {" 1", " 2", " 3"}},
+        {"program.png", program_window(),
+         {"320 x 200   4 Color", "640 x 200   2 Color", "640 x 350  16 Color", "640 x 480  16 Color", "", ""}},
+        {"printer.png", printer_window(), {"LPT1", "COM1", "", "", "", "", ""}},
+        {"colours.png", colour_map_window(), {}},
+    };
+    for (const Shot& shot : shots) {
+        const Placed p = place(shot.spec, vga);
+        const PngImage image = run.snap(shot.snap);
+        expect_drawn_in_place(image, p, vga, shot.snap);
+        const Rect& list = shot.rows.empty() ? p.window : p["list"];
+        for (std::size_t row = 0; row < shot.rows.size(); ++row) {
+            if (!shot.rows[row].empty()) {
+                EXPECT_TRUE(row_shows(image, p, vga, static_cast<int>(row), shot.rows[row])) << shot.snap << " row " << row;
+                continue;
+            }
+            // An empty row: nothing but the list's white inside its frame and scroll bar.
+            const int top = list.y + static_cast<int>(row) * vga.listRow();
+            int dark = 0;
+            const int inner = list.w - (shot.scrollBar ? vga.sx(32) : 0);
+            for (int y = std::max(top, list.y + 1); y < top + vga.listRow() && y < list.y + list.h - 1; ++y)
+                for (int x = list.x + 1; x < list.x + inner - 1; ++x)
+                    dark += image.at(x, y) != image.at(p.window.x + 1, p.window.y + 1);
+            EXPECT_EQ(dark, 0) << shot.snap << " row " << row;
+        }
+    }
+}
+
+TEST(GeneralSetUp, EveryDialogWorksFromTheKeyboard) {
+    // The Tab ring of each window runs through its toggle buttons top to bottom, then
+    // "Okay" and the other push buttons; the focus starts on "Okay".
+    std::string script = to_set_up;
+    script += "key Enter\nkey Down x2\nkey Tab x4\nkey Enter\nkey Tab\nkey Enter\n";       // format 13, not scaled
+    script += "key Enter\nkey Up\nkey Tab x3\nkey Enter\nkey Tab x2\nkey Enter\n";         // distance 1, monochrome
+    script += "key Enter\nkey Tab x3\nkey Enter\nkey Tab\nkey Enter\n";                    // no sound
+    script += "key Enter\nkey Down\nkey Tab x3\nkey Enter\nkey ShiftTab x3\nkey Enter\n";  // COM1, DTR
+    script += "key Enter\nkey Down\nkey Left\nkey Tab x5\nkey Enter\nkey ShiftTab x5\nkey Enter\n";  // colour 15 down, quantum 2
+    script += "key Enter\n" + quit_program;
+    SetUpRun run;
+    run.start(script, true, {{"QMX_MOUSE", "none"}});
+    ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
+    Bytes expected = vga_defaults();
+    put16(expected, at_format, 13);
+    put16(expected, at_scale, 0);
+    put16(expected, at_interocular, 0);
+    put16(expected, at_monochrome, 1);
+    put16(expected, at_sound, 0);
+    put16(expected, at_port, 3);
+    put16(expected, at_handshake, 1);
+    expected[at_levels + 15] = 14;
+    put16(expected, at_quantum, 1);
     seal(expected);
     EXPECT_EQ(run.settings(), expected);
 }

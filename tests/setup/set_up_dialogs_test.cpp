@@ -3,10 +3,14 @@
 // without memory; and the program options' mode switch, done only when something changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "core/config.h"
+#include "core/program.h"
 #include "core/program_file.h"
+#include "platform/dos/dos.h"
 #include "platform/heap/heap.h"
 #include "platform/settings.h"
 #include "platform/vga/vga.h"
@@ -73,35 +77,102 @@ void expect_window_rect(const Rectangle& r, const Rect& w, const char* what) {
 
 TEST_F(SetUpDialogs, OutputOptionsChangeTheCallersCopiesOnlyOnOkay) {
     const Placed p = place(output_window(), vga);
+    struct Values {
+        uint16_t format, toPrinter, scaleToFit;
+    };
     struct Case {
         const char* what;
         std::string script;
-        uint16_t format, toPrinter, scaleToFit;  // afterwards, from 4, 1, 0
+        Values before, after;
     };
     const Case cases[] = {
-        {"okay", "key Down\n" + p.click("Send output to disk file") + p.click("Scale to fit on page") + "key Enter\n", 5, 0, 1},
-        {"cancel", "key Down x3\n" + p.click("Send output to disk file") + p.click("Scale to fit on page") + "key Esc\n", 4, 1, 0},
-        {"cancel after message 26", "key Home\nkey Down\nkey Enter\nkey Enter\nkey Esc\n", 4, 1, 0},
-        {"double click on a format", p.click("Scale to fit on page") + "key Up\nkey Up\n" + "dclick " +
-                                         std::to_string(p["list"].x + 40) + " " + std::to_string(p["list"].y + vga.listRow() * 8 + 6) + "\n",
-         8, 1, 1},
+        {"okay", "key Down\n" + p.click("Send output to disk file") + p.click("Scale to fit on page") + "key Enter\n",
+         {4, 1, 0}, {5, 0, 1}},
+        {"cancel", "key Down x3\n" + p.click("Send output to disk file") + p.click("Scale to fit on page") + "key Esc\n",
+         {4, 1, 0}, {4, 1, 0}},
+        {"cancel after message 26", "key Home\nkey Down\nkey Enter\nkey Enter\nkey Esc\n", {4, 1, 0}, {4, 1, 0}},
+        {"double click on a format",
+         p.click("Scale to fit on page") + "key Up\nkey Up\n" + "dclick " + std::to_string(p["list"].x + 40) + " " +
+             std::to_string(p["list"].y + vga.listRow() * 8 + 6) + "\n",
+         {4, 1, 0}, {8, 1, 1}},
+        {"disk file kept", "key Enter\n", {24, 0, 1}, {24, 0, 1}},
+        {"printer chosen", p.click("Send output to printer") + "key Enter\n", {21, 0, 1}, {21, 1, 1}},
     };
     for (const Case& c : cases) {
         paint(5);
-        uint16_t format = 4, toPrinter = 1, scaleToFit = 0;
+        Values v = c.before;
         Rectangle r;
         int saved = -1;
         script(c.script);
         const uint32_t free_before = heap::free_above_top();
-        outputOptions(&r.x1, &r.y1, &r.x2, &r.y2, &saved, 0, format, toPrinter, scaleToFit);
+        outputOptions(&r.x1, &r.y1, &r.x2, &r.y2, &saved, 0, v.format, v.toPrinter, v.scaleToFit);
         EXPECT_EQ(heap::free_above_top(), free_before) << c.what;
-        EXPECT_EQ(format, c.format) << c.what;
-        EXPECT_EQ(toPrinter, c.toPrinter) << c.what;
-        EXPECT_EQ(scaleToFit, c.scaleToFit) << c.what;
+        EXPECT_EQ(v.format, c.after.format) << c.what;
+        EXPECT_EQ(v.toPrinter, c.after.toPrinter) << c.what;
+        EXPECT_EQ(v.scaleToFit, c.after.scaleToFit) << c.what;
         EXPECT_EQ(saved, 1) << c.what;
         expect_window_rect(r, p.window, c.what);
         EXPECT_EQ(pixels_not(5), 0) << c.what << ": the screen under the window is put back";
     }
+}
+
+TEST_F(SetUpDialogs, Message26LeavesTheWindowAsItWas) {
+    // With and without memory to keep the screen under the message box: after it the
+    // window looks as before "Okay" was pressed.
+    const Placed p = place(output_window(), vga);
+    for (const bool memory : {true, false}) {
+        const char* what = memory ? "box saved its screen" : "no memory for the box";
+        if (!memory) fill_memory(100);
+        uint16_t format = 11, toPrinter = 1, scaleToFit = 1;
+        script("key Home\nkey Down\nsnap before.png\nkey Enter\nsnap message.png\nkey Enter\nsnap after.png\nkey Esc\n");
+        outputOptions(nullptr, nullptr, nullptr, nullptr, nullptr, 0, format, toPrinter, scaleToFit);
+        free_memory();
+        const PngImage before = snap("before.png"), message = snap("message.png"), after = snap("after.png");
+        EXPECT_TRUE(shows(message, "format can only be  ", p.window)) << what;
+        int differ = 0;
+        for (int y = p.window.y; y < p.window.y + p.window.h; ++y)
+            for (int x = p.window.x; x < p.window.x + p.window.w; ++x) differ += before.at(x, y) != after.at(x, y);
+        EXPECT_EQ(differ, 0) << what;
+        EXPECT_EQ(format, 11) << what;
+    }
+}
+
+TEST_F(SetUpDialogs, SavingShowsNotice0AndWritesTheFile) {
+    // C: is a folder of the test for the settings file.
+    settings::mutable_for_tests().drives[2] = dir.path();
+    dos::init(program_file().c_str());
+    std::strcpy(programDir, "C:\\");
+    // Notice 0 as the toolkit lays it out: its two lines in one column, no buttons.
+    const Placed notice = place({{}, {{label("Saving to disk."), label(" One moment...")}}}, vga);
+    paint(5);
+    config.interocular = 2;
+    const uint32_t start = read_ticks();
+    EXPECT_EQ(saveAndExit(), 0);
+    EXPECT_GE(ticks_since(start), 27u);
+    // The closed notice left its place blank, one pixel more to the left and the top.
+    int left = screen_width(), top = screen_height(), right = -1, bottom = -1;
+    for (int y = 0; y < screen_height(); ++y)
+        for (int x = 0; x < screen_width(); ++x)
+            if (vga::get_pixel(x, y) != 5) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_EQ(left, notice.window.x - 1);
+    EXPECT_EQ(top, notice.window.y - 1);
+    EXPECT_EQ(right, notice.window.x + notice.window.w - 1);
+    EXPECT_EQ(bottom, notice.window.y + notice.window.h - 1);
+    const std::string saved = dir.read("QMX_DEMO.CFG");
+    ASSERT_EQ(saved.size(), 90u);
+    EXPECT_EQ(static_cast<uint8_t>(saved[at_interocular]), 2);
+
+    // A folder in the way: message 12, and the menu would stay.
+    std::filesystem::remove(dir.file("QMX_DEMO.CFG"));
+    std::filesystem::create_directory(dir.file("QMX_DEMO.CFG"));
+    script("snap failed.png\nkey Enter\n");
+    EXPECT_EQ(saveAndExit(), 1);
+    EXPECT_TRUE(shows(snap("failed.png"), "save your options  "));
 }
 
 TEST_F(SetUpDialogs, OutputOptionsThatMustSaveTheScreenRefuseWithoutMemory) {
@@ -279,8 +350,10 @@ TEST_F(SetUpDialogs, WithoutMemoryForTheCopyTheMenuLeavesWithoutAsking) {
     fill_memory(40);
     void* probe = heap::alloc(config_bytes);
     ASSERT_EQ(probe, nullptr);
-    script("key Down\nkey Enter\nkey Down\nkey Enter\nkey Esc\n");
+    // Output Options opens all the same: the menu does not ask it to keep the screen.
+    script("key Enter\nkey Down\nkey Enter\nkey Enter\nkey Down\nkey Enter\nkey Esc\n");
     EXPECT_EQ(generalSetUp(), 1);
+    EXPECT_EQ(config.outputFormat, 12);
     EXPECT_EQ(config.interocular, 2);
 }
 

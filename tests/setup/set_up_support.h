@@ -62,6 +62,8 @@ struct Screen {
 struct Placed {
     Rect window;
     std::map<std::string, Rect> at;  // screen rectangles by label text (empty labels left out)
+    std::map<std::string, Kind> kinds;
+    std::vector<std::string> titles;
     const Rect& operator[](const std::string& name) const {
         auto it = at.find(name);
         EXPECT_NE(it, at.end()) << name;
@@ -85,6 +87,7 @@ inline Placed place(const WindowSpec& spec, const Screen& s) {
     titleW += gx;
     struct Local {
         std::string name;
+        Kind kind;
         Rect r;
     };
     std::vector<Local> controls;
@@ -100,7 +103,7 @@ inline Placed place(const WindowSpec& spec, const Screen& s) {
                 case Kind::label: w = text_w(item.text); h = 8; break;
                 case Kind::levels: w = s.cellW() + 16; h = s.levelRow() * std::min(s.colours, 16); break;
             }
-            controls.push_back({item.text, {x, y, w, h}});
+            controls.push_back({item.text, item.kind, {x, y, w, h}});
             widest = std::max(widest, w);
             y += h + gy;
         }
@@ -113,7 +116,11 @@ inline Placed place(const WindowSpec& spec, const Screen& s) {
     p.window.x = (s.w - p.window.w) / 2;
     p.window.y = (s.h - p.window.h) / 2;
     for (const Local& c : controls)
-        if (!c.name.empty()) p.at[c.name] = {p.window.x + c.r.x, p.window.y + c.r.y, c.r.w, c.r.h};
+        if (!c.name.empty()) {
+            p.at[c.name] = {p.window.x + c.r.x, p.window.y + c.r.y, c.r.w, c.r.h};
+            p.kinds[c.name] = c.kind;
+        }
+    p.titles = spec.titles;
     return p;
 }
 
@@ -308,6 +315,54 @@ inline bool cell_shows(const PngImage& image, const Rect& cell, const std::strin
 inline uint32_t dot_colour(const PngImage& image, const Placed& p, const Screen& s, const std::string& name) {
     const auto [x, y] = toggle_centre(p[name], s);
     return image.at(x, y);
+}
+
+// Whether the text stands with its top left corner within a pixel or two of (x, y); the
+// graphics layer's rounding of centred text is its own.
+inline bool text_near(const PngImage& image, const std::string& text, int x, int y) {
+    for (int dy = -2; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (text_at(image, text, x + dx, y + dy)) return true;
+    return false;
+}
+
+// Every title and every labelled control of the window where the drawing rules put its
+// text, and nothing of other windows around it: the screen beyond the window is black.
+inline void expect_drawn_in_place(const PngImage& image, const Placed& p, const Screen& s, const std::string& what) {
+    ASSERT_EQ(image.width, s.w) << what;
+    ASSERT_EQ(image.height, s.h) << what;
+    const int gy = s.sy(16);
+    for (std::size_t i = 0; i < p.titles.size(); ++i) {
+        const std::string& t = p.titles[i];
+        if (t.empty()) continue;
+        const int centreY = p.window.y + gy + 4 + static_cast<int>(i) * (8 + gy);
+        EXPECT_TRUE(text_near(image, t, p.window.x + p.window.w / 2 - text_w(t) / 2, centreY - 4)) << what << ": title " << t;
+    }
+    for (const auto& [name, r] : p.at) {
+        const Kind kind = p.kinds.at(name);
+        int x = r.x, centreY = r.y + r.h / 2;
+        if (kind == Kind::push) x = r.x + 8;
+        if (kind == Kind::toggle) {
+            x = r.x + 3 * s.sx(14);
+            centreY = r.y + s.sy(14);
+        }
+        if (kind == Kind::list || kind == Kind::levels) continue;
+        EXPECT_TRUE(text_near(image, name, x, centreY - 4)) << what << ": " << name;
+    }
+    int outside = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const bool in = x >= p.window.x && x < p.window.x + p.window.w && y >= p.window.y && y < p.window.y + p.window.h;
+            if (!in && image.at(x, y) != 0) ++outside;
+        }
+    EXPECT_EQ(outside, 0) << what << ": pixels lit beyond the window";
+}
+
+// The text of the list row `row`, where rows are drawn: one character in from the left.
+inline bool row_shows(const PngImage& image, const Placed& p, const Screen& s, int row, const std::string& text) {
+    const Rect& list = p["list"];
+    const int rowH = s.listRow();
+    return text_near(image, text, list.x + 8, list.y + row * rowH + rowH / 2 - 4);
 }
 
 }  // namespace set_up_test
