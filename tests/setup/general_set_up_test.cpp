@@ -386,7 +386,8 @@ TEST(GeneralSetUp, DefaultsGiveTheMapOfTheColoursOfTheMode) {
         put16(file, at_relative, 0);
         seal(file);
         SetUpRun run;
-        run.start(to_set_up + "key Down x4\nkey Enter\n" + at_origin() + "snap stored.png\n" + colours.click("Defaults") +
+        // The cursor two rows down first: "Defaults" puts it back on the middle row.
+        run.start(to_set_up + "key Down x4\nkey Enter\nkey Down x2\n" + at_origin() + "snap stored.png\n" + colours.click("Defaults") +
                       at_origin() + "snap defaults.png\nkey Enter\nkey Enter\n" + quit_program,
                   true, c.env, file);
         ASSERT_EQ(run.result.exit_code, 0) << c.name << "\n" << run.result.err;
@@ -397,6 +398,16 @@ TEST(GeneralSetUp, DefaultsGiveTheMapOfTheColoursOfTheMode) {
         for (const auto& [row, number] : c.shown)
             EXPECT_TRUE(cell_shows(defaults, level_cell(colours, c.screen, row), numbers(number)))
                 << c.name << ": row " << row << " should show " << number;
+        const int middle = count / 2, moved = (middle + 2) % count;
+        auto marked = [&](const PngImage& image, int row) {
+            const Rect cell = level_cell(colours, c.screen, row);
+            return text_near(image, "\x10", colours["levels"].x, cell.y + cell.h / 2 - 4) &&
+                   text_near(image, "\x11", colours["levels"].x + colours["levels"].w - 8, cell.y + cell.h / 2 - 4);
+        };
+        EXPECT_TRUE(marked(stored, moved)) << c.name;
+        EXPECT_FALSE(marked(stored, middle)) << c.name;
+        EXPECT_TRUE(marked(defaults, middle)) << c.name;
+        EXPECT_FALSE(marked(defaults, moved)) << c.name;
         // "Defaults" is drawn released again: its label dark on the window's white.
         uint32_t paper = 1, ink = 1;
         const Rect& button = colours["Defaults"];
@@ -432,11 +443,13 @@ TEST(GeneralSetUp, SortPutsTheChangedLevelInItsPlace) {
 }
 
 TEST(GeneralSetUp, WindowsAreDrawnAsDescribed) {
+    // Each dialog, and the menu after it: a closed dialog leaves nothing behind.
     const std::string script = to_set_up + "snap menu.png\n" +
-                               "key Enter\nsnap output.png\nkey End\nsnap last.png\nkey Esc\n" +
-                               "key Enter\nsnap stereo.png\nkey Esc\n" + "key Enter\nsnap program.png\nkey Esc\n" +
-                               "key Enter\nsnap printer.png\nkey Esc\n" + "key Enter\nsnap colours.png\nkey Esc\n" +
-                               "key Esc\n" + quit_program;
+                               "key Enter\nsnap output.png\nkey End\nsnap last.png\nkey Esc\nsnap menu1.png\n" +
+                               "key Enter\nsnap stereo.png\nkey End\nsnap third.png\nkey Esc\nsnap menu2.png\n" +
+                               "key Enter\nsnap program.png\nkey Esc\nsnap menu3.png\n" +
+                               "key Enter\nsnap printer.png\nkey Esc\nsnap menu4.png\n" +
+                               "key Enter\nsnap colours.png\nkey Esc\nsnap menu5.png\n" + "key Esc\n" + quit_program;
     SetUpRun run;
     run.start(script, true, {{"QMX_MOUSE", "none"}});
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
@@ -457,7 +470,13 @@ TEST(GeneralSetUp, WindowsAreDrawnAsDescribed) {
          true},
         // End: the last format alone in the first row.
         {"last.png", output_window(), {"TIFF (gray scale)", "", "", "", "", "", "", "", ""}, true},
+        {"menu1.png", menu_window(), {}},
         {"stereo.png", stereogram_window(), {" 1", " 2", " 3"}},
+        {"third.png", stereogram_window(), {" 3", "", ""}},
+        {"menu2.png", menu_window(), {}},
+        {"menu3.png", menu_window(), {}},
+        {"menu4.png", menu_window(), {}},
+        {"menu5.png", menu_window(), {}},
         {"program.png", program_window(),
          {"320 x 200   4 Color", "640 x 200   2 Color", "640 x 350  16 Color", "640 x 480  16 Color", "", ""}},
         {"printer.png", printer_window(), {"LPT1", "COM1", "", "", "", "", ""}},

@@ -219,10 +219,14 @@ TEST_F(SetUpDialogs, StereogramOptionsTellWhetherTheyWereAccepted) {
         {"okay", "key Down x2\n" + p.click("Monochrome") + p.click("Show fusion dots") + "key Enter\n", 1, 2, 1, 0},
         {"cancel", "key Down\n" + p.click("Monochrome") + p.click("Show fusion dots") + "key Esc\n", 0, 0, 0, 1},
         {"multicolour again", p.click("Monochrome") + p.click("Multicolor") + "key Enter\n", 1, 0, 0, 1},
+        // Starting from distance 3, monochrome and no fusion dots: shown so, kept so.
+        {"kept", "key Enter\n", 1, 2, 1, 0},
+        {"kept, dots on", p.click("Show fusion dots") + "key Enter\n", 1, 2, 1, 1},
     };
     for (const Case& c : cases) {
         paint(3);
-        uint16_t interocular = 0, monochrome = 0, fusionDots = 1;
+        const bool second = std::string(c.what).rfind("kept", 0) == 0;
+        uint16_t interocular = second ? 2 : 0, monochrome = second ? 1 : 0, fusionDots = second ? 0 : 1;
         Rectangle r;
         int saved = -1;
         script(c.script);
@@ -262,6 +266,7 @@ TEST_F(SetUpDialogs, TheColourMapDialogWorksOnTheCallersMap) {
         {"cancel after defaults", "key Left\n" + p.click("2") + p.click("Defaults") + "key Esc\n", 0, -1, 0, 0, 1},
         {"left wraps to the top level", "key Left\nkey Enter\n", 1, 0, 15, 0, 1},
         {"sort keeps the levels", "key Down\nkey Left\n" + p.click("Sort") + "key Enter\n", 1, 15, 14, 0, 1},
+        {"from quantum 4 back to 1", p.click("4") + p.click("1") + "key Enter\n", 1, -1, 0, 0, 1},
     };
     for (const Case& c : cases) {
         paint(4);
@@ -284,6 +289,33 @@ TEST_F(SetUpDialogs, TheColourMapDialogWorksOnTheCallersMap) {
         EXPECT_EQ(saved, 1) << c.what;
         EXPECT_EQ(pixels_not(4), 0) << c.what;
     }
+}
+
+TEST_F(SetUpDialogs, TheColourMapWindowOpensWithoutMemoryToKeepTheScreen) {
+    // The editor passes a saved flag but does not insist: the window opens all the same.
+    fill_memory(100);
+    ColorMap map;
+    setDefaultColorMap(map, 16);
+    int saved = -1;
+    script("snap opened.png\nkey Right\nkey Enter\n");
+    EXPECT_EQ(colorMapDialog(map, nullptr, nullptr, nullptr, nullptr, &saved), 1);
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(map.level[0], 1);
+    EXPECT_TRUE(shows(snap("opened.png"), "Color Map Options"));
+}
+
+TEST_F(SetUpDialogs, ProgramOptionsShowTheSwitchesAsSet) {
+    // Mouse and sound off: the window shows them off, and "Okay" keeps them so.
+    config.useMouse = 0;
+    config.sound = 0;
+    set_configured_mode();
+    paint(6);
+    script("key Enter\n");
+    EXPECT_EQ(programOptions(), 1);
+    EXPECT_EQ(config.useMouse, 0);
+    EXPECT_EQ(config.sound, 0);
+    EXPECT_EQ(mouse_in_use(), 0);
+    EXPECT_EQ(vga::get_pixel(0, 0), 6);  // nothing changed: no mode switch
 }
 
 TEST_F(SetUpDialogs, ProgramOptionsSwitchTheModeOnlyWhenSomethingChanged) {

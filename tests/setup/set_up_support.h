@@ -346,7 +346,17 @@ inline void expect_drawn_in_place(const PngImage& image, const Placed& p, const 
             x = r.x + 3 * s.sx(14);
             centreY = r.y + s.sy(14);
         }
-        if (kind == Kind::list || kind == Kind::levels) continue;
+        if (kind == Kind::levels) continue;
+        if (kind == Kind::list) {
+            // The frame where the list's size puts it, white just beyond its right edge.
+            const uint32_t frame = image.at(r.x, r.cy()), paper = image.at(p.window.x + 1, p.window.y + 1);
+            EXPECT_NE(frame, paper) << what << ": left edge of the list";
+            EXPECT_EQ(image.at(r.x + r.w - 1, r.cy()), frame) << what << ": right edge of the list";
+            EXPECT_EQ(image.at(r.cx(), r.y + r.h - 1), frame) << what << ": bottom edge of the list";
+            EXPECT_EQ(image.at(r.x + r.w, r.cy()), paper) << what << ": beside the list";
+            EXPECT_EQ(image.at(r.cx(), r.y + r.h), paper) << what << ": below the list";
+            continue;
+        }
         EXPECT_TRUE(text_near(image, name, x, centreY - 4)) << what << ": " << name;
     }
     int outside = 0;
