@@ -455,7 +455,7 @@ TEST(GeneralSetUp, WindowsAreDrawnAsDescribed) {
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     struct Shot {
         const char* snap;
-        WindowSpec spec;
+        WindowDescription description;
         std::vector<std::string> rows;  // the list's rows top to bottom, "" for an empty row
         bool scrollBar = false;
     };
@@ -483,7 +483,7 @@ TEST(GeneralSetUp, WindowsAreDrawnAsDescribed) {
         {"colours.png", colour_map_window(), {}},
     };
     for (const Shot& shot : shots) {
-        const Placed p = place(shot.spec, vga);
+        const Placed p = place(shot.description, vga);
         const PngImage image = run.snap(shot.snap);
         expect_drawn_in_place(image, p, vga, shot.snap);
         const Rect& list = shot.rows.empty() ? p.window : p["list"];

@@ -291,17 +291,25 @@ TEST_F(SetUpDialogs, TheColourMapDialogWorksOnTheCallersMap) {
     }
 }
 
-TEST_F(SetUpDialogs, TheColourMapWindowOpensWithoutMemoryToKeepTheScreen) {
-    // The editor passes a saved flag but does not insist: the window opens all the same.
+TEST_F(SetUpDialogs, TheWindowsOpenWithoutMemoryToKeepTheScreen) {
+    // The editor passes a saved flag but does not insist: the windows open all the same.
     fill_memory(100);
     ColorMap map;
     setDefaultColorMap(map, 16);
     int saved = -1;
-    script("snap opened.png\nkey Right\nkey Enter\n");
+    script("snap colours.png\nkey Right\nkey Enter\n");
     EXPECT_EQ(colorMapDialog(map, nullptr, nullptr, nullptr, nullptr, &saved), 1);
     EXPECT_EQ(saved, 0);
     EXPECT_EQ(map.level[0], 1);
-    EXPECT_TRUE(shows(snap("opened.png"), "Color Map Options"));
+    EXPECT_TRUE(shows(snap("colours.png"), "Color Map Options"));
+
+    uint16_t interocular = 1, monochrome = 0, fusionDots = 1;
+    saved = -1;
+    script("snap distance.png\nkey Down\nkey Enter\n");
+    EXPECT_EQ(stereogramOptions(nullptr, nullptr, nullptr, nullptr, &saved, interocular, monochrome, fusionDots), 1);
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(interocular, 2);
+    EXPECT_TRUE(shows(snap("distance.png"), "Tessarix Options"));
 }
 
 TEST_F(SetUpDialogs, ProgramOptionsShowTheSwitchesAsSet) {

@@ -39,7 +39,7 @@ inline Item label(const std::string& t = "") { return {Kind::label, t}; }
 inline Item list(int rows, int chars, bool scrollBar = false) { return {Kind::list, "list", rows, chars, scrollBar}; }
 inline Item levels() { return {Kind::levels, "levels"}; }
 
-struct WindowSpec {
+struct WindowDescription {
     std::vector<std::string> titles;  // an empty string is an empty title line
     std::vector<std::vector<Item>> columns;
 };
@@ -79,11 +79,11 @@ struct Placed {
 
 inline int text_w(const std::string& s) { return 8 * static_cast<int>(s.size()); }
 
-inline Placed place(const WindowSpec& spec, const Screen& s) {
+inline Placed place(const WindowDescription& description, const Screen& s) {
     const int gx = s.sx(16), gy = s.sy(16), textH = 8;
-    const int top = gy + static_cast<int>(spec.titles.size()) * (textH + gy);
+    const int top = gy + static_cast<int>(description.titles.size()) * (textH + gy);
     int titleW = 2 * gx;
-    for (const std::string& t : spec.titles) titleW = std::max(titleW, text_w(t));
+    for (const std::string& t : description.titles) titleW = std::max(titleW, text_w(t));
     titleW += gx;
     struct Local {
         std::string name;
@@ -92,7 +92,7 @@ inline Placed place(const WindowSpec& spec, const Screen& s) {
     };
     std::vector<Local> controls;
     int x = gx, deepest = 0;
-    for (const auto& column : spec.columns) {
+    for (const auto& column : description.columns) {
         int y = top, widest = 0;
         for (const Item& item : column) {
             int w = 0, h = 0;
@@ -120,38 +120,38 @@ inline Placed place(const WindowSpec& spec, const Screen& s) {
             p.at[c.name] = {p.window.x + c.r.x, p.window.y + c.r.y, c.r.w, c.r.h};
             p.kinds[c.name] = c.kind;
         }
-    p.titles = spec.titles;
+    p.titles = description.titles;
     return p;
 }
 
 // The windows as the General Set Up describes them.
-inline WindowSpec menu_window() {
+inline WindowDescription menu_window() {
     return {{"General Set Up"}, {{list(7, 22)}, {push("Okay"), push("Exit")}}};
 }
-inline WindowSpec output_window() {
+inline WindowDescription output_window() {
     return {{"Output Options", ""},
             {{label("        Output Format"), list(9, 25, true), label(), toggle("Send output to printer"),
               toggle("Send output to disk file"), label(), toggle("Scale to fit on page")},
              {push("Okay"), push("Cancel")}}};
 }
-inline WindowSpec printer_window() {
+inline WindowDescription printer_window() {
     return {{"Printer Options"},
             {{list(7, 4), label(), label("Serial"), label("Handshaking:"), label("(COM only)"), label(), toggle("Both"),
               toggle("DTR"), toggle("XON/XOFF"), toggle("None")},
              {label(), push("Okay"), push("Cancel")}}};
 }
-inline WindowSpec stereogram_window() {
+inline WindowDescription stereogram_window() {
     return {{"Tessarix Options", ""},
             {{label("Interocular"), label("Distance"), list(3, 3), label(), toggle("Multicolor"), toggle("Monochrome"),
               label(), toggle("Show fusion dots")},
              {label(), label(), push("Okay"), push("Cancel")}}};
 }
-inline WindowSpec program_window() {
+inline WindowDescription program_window() {
     return {{"Program Options", ""},
             {{label("     Video Mode"), list(6, 19), label(), toggle("Use Mouse if Present"), toggle("Enable Sound")},
              {push("Okay"), push("Cancel")}}};
 }
-inline WindowSpec colour_map_window() {
+inline WindowDescription colour_map_window() {
     return {{"Color Map Options", ""},
             {{label("Highest "), levels(), label("Lowest")},
              {label(" Quantum Size:"), toggle("1"), toggle("2"), toggle("4"), toggle("8"), label(),
