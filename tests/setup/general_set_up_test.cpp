@@ -320,8 +320,8 @@ struct ModeCase {
 TEST(GeneralSetUp, AModeWithAnotherNumberOfColoursResetsTheColourMap) {
     const Placed colours = place(colour_map_window(), vga);
     const ModeCase cases[] = {
-        // 4 colours: level i for colour i, quantum 2, relative: 1 (2), 0 (0)... highest
-        // first: colour 2 (level 2, 4 pixels), 1, 0, and 3, which stands for -1.
+        // 4 colours: the default map, level i for colour i at two pixels a level, relative;
+        // highest first: colour 2 (shown 4), 1 (2), 0 (0), then 3, which stands for -1 (-2).
         {"320 x 200, 4 colours", "key Home\n", 0, cga320, true, {4, 2, 0, -2}},
         // 16 colours again: the changed map stays (colour 0 at level 2, absolute).
         {"640 x 350, 16 colours", "key Up\n", 4, ega350, false, {8, 7, 6, 5, 4, 3, 2, 2, 1, -1, -2, -3, -4, -5, -6, -7}},
