@@ -1,5 +1,8 @@
 #include "output/formats.h"
 
+#include "output/hpgl.h"
+#include "output/pcl.h"
+
 // The drivers' open operations join this table as the drivers are written.
 const std::array<OutputFormat, output_format_count> outputFormats = {{
     // label, extension, open operation, disk only
@@ -13,17 +16,17 @@ const std::array<OutputFormat, output_format_count> outputFormats = {{
     {"Epson LQ (color)", "lqc", nullptr, false},
     {"Epson MX", "mx", nullptr, false},
     {"Epson RX", "rx", nullptr, false},
-    {"HP DeskJet", "dkj", nullptr, false},
-    {"HP Laserjet", "pcl", nullptr, false},
-    {"HP ThinkJet (HP Mode)", "tkj", nullptr, false},
+    {"HP DeskJet", "dkj", openPcl, false},
+    {"HP Laserjet", "pcl", openPcl, false},
+    {"HP ThinkJet (HP Mode)", "tkj", openThinkJet, false},
     {"HP ThinkJet (Alt Mode)", "tja", nullptr, false},
     {"IBM Graphics Printer", "igp", nullptr, false},
     {"IBM Proprinter", "ipp", nullptr, false},
     {"IBM Proprinter (color)", "ipc", nullptr, false},
     {"Okidata", "oki", nullptr, false},
     {"PCX format", "pcx", nullptr, true},
-    {"Plotter (HPGL) 1 Color", "pgl", nullptr, false},
-    {"Plotter (HPGL) 4 Color", "pgl", nullptr, false},
+    {"Plotter (HPGL) 1 Color", "pgl", openHpgl, false},
+    {"Plotter (HPGL) 4 Color", "pgl", openHpgl, false},
     {"PostScript", "ps", nullptr, false},
     {"PostScript (color)", "cps", nullptr, false},
     {"Star NX", "str", nullptr, false},
