@@ -81,6 +81,15 @@ protected:
         dos::init(program_file().c_str());
     }
 
+    // A file on a disk that is full from the start: drive E: is the host's /dev, and its
+    // file FULL takes no byte. Null when the host has no such device.
+    static dos::File* openOnFullDisk() {
+        if (access("/dev/full", W_OK) != 0) return nullptr;
+        settings::mutable_for_tests().drives[4] = "/dev";
+        dos::init(program_file().c_str());
+        return dos::fopen("E:\\FULL", "wb");
+    }
+
     // LPT1 is the host file lpt1.prn, and the configured port.
     void attachPrinter() {
         settings::mutable_for_tests().lpt[0] = dir.file("lpt1.prn");

@@ -118,6 +118,20 @@ TEST_F(HpglTest, AFailedWriteStopsTheOutputButNotTheStrips) {
     EXPECT_EQ(dir.read("OLD.PGL"), "old");
 }
 
+TEST_F(HpglTest, AFullDiskIsAFailedOutput) {
+    for (bool strips : {false, true}) {
+        bootMode(4);
+        preparePass(64);
+        dos::File* f = openOnFullDisk();
+        if (!f) GTEST_SKIP() << "no /dev/full";
+        ASSERT_EQ(openHpgl(f, 19, 1, 0), 1);
+        // Without strips the few bytes wait in the stream's buffer until it is closed.
+        if (strips) sendStrips(randomPicture(640, 350, 1));
+        else stereoPass.finish();
+        EXPECT_NE(stereoPass.errorStatus(), 0) << strips;
+    }
+}
+
 // ----- the plot hp2xx draws -------------------------------------------------------------------
 
 // hp2xx leaves out a pen-down to the point where the pen already is, which a plotter

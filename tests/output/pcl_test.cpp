@@ -335,6 +335,23 @@ TEST_F(PclTest, AFailedWriteStopsTheOutputButNotTheStrips) {
     EXPECT_EQ(dir.read("OLD.PRN"), "old");
 }
 
+TEST_F(PclTest, AFullDiskIsAFailedOutput) {
+    for (int format : {11, 12}) {
+        for (bool strips : {false, true}) {
+            bootMode(0);
+            preparePass(40);
+            dos::File* f = openOnFullDisk();
+            if (!f) GTEST_SKIP() << "no /dev/full";
+            ASSERT_EQ(outputFormats[static_cast<std::size_t>(format)].open(f, format, 1, 1), 1);
+            // Without strips (the pass finishes a driver whose picture could not be made)
+            // the few bytes wait in the stream's buffer until the file is closed.
+            if (strips) sendStrips(randomPicture(320, 200, 1));
+            else stereoPass.finish();
+            EXPECT_NE(stereoPass.errorStatus(), 0) << format << " " << strips;
+        }
+    }
+}
+
 TEST_F(PclTest, WithoutMemoryForTheRowsTheOpenGivesUp) {
     for (OpenOperation open : {openPcl, openThinkJet}) {
         bootMode(0);
