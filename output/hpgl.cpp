@@ -90,7 +90,7 @@ void hpglWriteStrip(uint8_t* strip) {
 }
 
 // The two dots as filled rectangles in the upper half of the band above the picture.
-void drawFusionDots() {
+void plotFusionDots() {
     const StereoPass& pass = stereoPass;
     const int top = screen_height() + pass.fusionLength + hpgl.yOffset - 1;
     putString(hpgl.stream, "SP1;", &hpgl.error);
@@ -104,7 +104,7 @@ void drawFusionDots() {
 }
 
 void hpglFinish() {
-    if (hpgl.showFusionDots) drawFusionDots();
+    if (hpgl.showFusionDots) plotFusionDots();
     putString(hpgl.stream, "PU0,0;", &hpgl.error);
     putString(hpgl.stream, "SP0;", &hpgl.error);  // the pen back in its stall
     putString(hpgl.stream, "PG;", &hpgl.error);

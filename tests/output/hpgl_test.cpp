@@ -68,6 +68,34 @@ TEST_F(HpglTest, RunsOfOneColumnBecomeStrokes) {
     EXPECT_EQ(out.substr(strip1, 7), "PU64,0;");
 }
 
+TEST_F(HpglTest, ABlankPlotIsTheSerpentineOfMovesAlone) {
+    // Without ink every plotter column is only the move to its first row: bottom, top,
+    // bottom ... across all strips; with four pens each strip is retraced once per pen.
+    struct Case {
+        int mode, stripWidth, format;
+    };
+    for (const Case c : {Case{4, 64, 19}, Case{4, 64, 20}, Case{0, 40, 19}}) {
+        bootMode(c.mode);
+        preparePass(c.stripWidth);
+        Picture p = randomPicture(screen_width(), screen_height(), 17);
+        for (uint8_t& d : p.dots) d &= 0x8E;
+        const int h = screen_height(), xRepeat = screen_width() == 320 ? 2 : 1;
+        const int pens = c.format == 20 ? 4 : 1, columns = c.stripWidth * xRepeat;
+        std::string expected = "IN;SC0," + std::to_string(screen_width() * xRepeat - 1) + ",0," +
+                               std::to_string(h - 1) + ";LT;PU;SP1;PU0,0;";
+        for (int strip = 0; strip < screen_width() / c.stripWidth; ++strip)
+            for (int pen = 1; pen <= pens; ++pen) {
+                if (pens > 1) expected += "PU;SP" + std::to_string(pen) + ";";
+                for (int j = strip * columns; j < (strip + 1) * columns; ++j)
+                    expected += "PU" + std::to_string(j) + "," + std::to_string(j % 2 ? h - 1 : 0) + ";";
+            }
+        expected += "PU0,0;SP0;PG;";
+        const std::string out = runToFile(c.format, 0, 0, p);
+        EXPECT_EQ(out.size(), expected.size()) << c.format;
+        EXPECT_TRUE(out == expected) << c.format;
+    }
+}
+
 TEST_F(HpglTest, FourPensShareOutTheOddColours) {
     bootMode(4);
     preparePass(64);

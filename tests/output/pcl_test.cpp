@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "core/demo_state.h"
 #include "engine/stereo.h"
 #include "output/pcl.h"
 #include "platform/heap/heap.h"
 #include "tests/output/driver_fixture.h"
 #include "tests/output/pcl_reader.h"
+#include "tests/support/png_image.h"
+#include "ui/messages.h"
 #include "video/gfx/graphics.h"
 
 namespace {
@@ -360,14 +361,25 @@ TEST_F(PclTest, WithoutMemoryForTheRowsTheOpenGivesUp) {
         ASSERT_NE(f, nullptr);
         std::vector<void*> taken;
         while (void* b = heap::alloc(64)) taken.push_back(b);
-        demoRunning = 1;  // message boxes close by themselves and are counted
-        demoMessageCount = 0;
+        // The box is photographed while it waits, then closed.
+        script("snap " + dir.file("shown.png") + "\nkey Enter\n");
         EXPECT_EQ(open(f, open == openPcl ? 10 : 12, 1, 1), 0);
-        demoRunning = 0;
-        EXPECT_EQ(demoMessageCount, 1);
         EXPECT_NE(stereoPass.errorStatus(), 0);  // so the pass removes the file
         EXPECT_EQ(dos::fclose(f), EOF);          // already closed by the driver
         for (void* b : taken) heap::free(b);
+
+        // It was message 0: that box drawn on its own covers the same pixels.
+        script("snap " + dir.file("alone.png") + "\nkey Enter\n");
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        show_message(0, &x1, &y1, &x2, &y2);
+        const std::optional<PngImage> shown = read_png(dir.file("shown.png"));
+        const std::optional<PngImage> alone = read_png(dir.file("alone.png"));
+        ASSERT_TRUE(shown && alone);
+        int differing = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) differing += shown->at(x, y) != alone->at(x, y);
+        EXPECT_GT(x2 - x1, 0);
+        EXPECT_EQ(differing, 0);
     }
 }
 
