@@ -126,7 +126,9 @@ TEST_F(PclTest, LaserJetScaledOn320x200) {
     bootMode(0);
     preparePass(40);  // 8 strips: the dots in columns 16 .. 23 of strips 3 and 4
     const Picture p = twoKnownColumns(320, 200);
+    const uint32_t freeBefore = heap::free_above_top();
     const std::string out = runToFile(11, 1, 1, p);
+    EXPECT_EQ(heap::free_above_top(), freeBefore);  // the row buffers were given back
 
     // 150 dpi, 5 dots a pixel along the row, 4 rows a column: 1000 dots = 125 bytes a row,
     // x = (2400 - 2000) / 2 = 200 and y = (3000 - 2560) / 2 = 220.
@@ -157,7 +159,7 @@ TEST_F(PclTest, LaserJetScaledOn320x200) {
             }
         }
     }
-    // Every strip marked done, in order; nothing is left on the heap for the pass to find.
+    // Every strip marked done, in order.
     ASSERT_EQ(progressMarks.size(), 8u);
     for (int k = 0; k < 8; ++k) EXPECT_EQ(progressMarks[static_cast<std::size_t>(k)], std::make_pair(k, 100));
     EXPECT_EQ(out.size(), header.size() + 320u * 4 * (7 + 125) + 2u * 8 * 4 * 8 + trailer.size());
@@ -381,6 +383,23 @@ TEST_F(PclTest, WithoutMemoryForTheRowsTheOpenGivesUp) {
         EXPECT_GT(x2 - x1, 0);
         EXPECT_EQ(differing, 0);
     }
+}
+
+TEST_F(PclTest, TheMessageShowsThePointerAndHidesItAgain) {
+    Machine m;
+    m.mode = 0;
+    boot(m);
+    ASSERT_EQ(mouse_in_use(), 1);
+    preparePass(40);
+    script("key Enter\n");
+    std::vector<void*> taken;
+    while (void* b = heap::alloc(64)) taken.push_back(b);
+    mouse_hide();  // as the pass does before it opens the driver
+    const int hidden = mouse_hide_count();
+    EXPECT_EQ(openPcl(nullptr, 11, 0, 1), 0);  // 4 rows of 133 bytes do not fit
+    EXPECT_EQ(mouse_hide_count(), hidden);
+    mouse_show();
+    for (void* b : taken) heap::free(b);
 }
 
 TEST_F(PclTest, AFormatOutsideTheDriversRowsIsAnInternalError) {
