@@ -2,7 +2,9 @@
 
 #include "output/bitmap_writer.h"
 #include "output/epson.h"
+#include "output/hpgl.h"
 #include "output/okidata.h"
+#include "output/pcl.h"
 
 // The drivers' open operations join this table as the drivers are written.
 const std::array<OutputFormat, output_format_count> outputFormats = {{
@@ -17,17 +19,17 @@ const std::array<OutputFormat, output_format_count> outputFormats = {{
     {"Epson LQ (color)", "lqc", openEpson, false},
     {"Epson MX", "mx", openEpson, false},
     {"Epson RX", "rx", openEpson, false},
-    {"HP DeskJet", "dkj", nullptr, false},
-    {"HP Laserjet", "pcl", nullptr, false},
-    {"HP ThinkJet (HP Mode)", "tkj", nullptr, false},
+    {"HP DeskJet", "dkj", openPcl, false},
+    {"HP Laserjet", "pcl", openPcl, false},
+    {"HP ThinkJet (HP Mode)", "tkj", openThinkJet, false},
     {"HP ThinkJet (Alt Mode)", "tja", openEpson, false},
     {"IBM Graphics Printer", "igp", openEpson, false},
     {"IBM Proprinter", "ipp", openEpson, false},
     {"IBM Proprinter (color)", "ipc", openEpson, false},
     {"Okidata", "oki", openOkidata, false},
     {"PCX format", "pcx", openBitmapWriter, true},
-    {"Plotter (HPGL) 1 Color", "pgl", nullptr, false},
-    {"Plotter (HPGL) 4 Color", "pgl", nullptr, false},
+    {"Plotter (HPGL) 1 Color", "pgl", openHpgl, false},
+    {"Plotter (HPGL) 4 Color", "pgl", openHpgl, false},
     {"PostScript", "ps", nullptr, false},
     {"PostScript (color)", "cps", nullptr, false},
     {"Star NX", "str", openEpson, false},
