@@ -13,8 +13,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/host/clock.h"
+
 namespace host {
 namespace {
+
+constexpr int tick_ms = 55;         // one BIOS tick of real time
+constexpr int virtual_wait_ms = 2;  // the real wait behind a virtual tick
 
 bool writable_now(int fd, bool& hung_up) {
     pollfd p{fd, POLLOUT, 0};
@@ -195,6 +200,34 @@ void PortSink::modem_lines(bool& cts, bool& dsr) {
         cts = (bits & TIOCM_CTS) != 0;
         dsr = (bits & TIOCM_DSR) != 0;
     }
+}
+
+// Waits on the descriptor for what was asked, up to max_ms. A sink with nothing to
+// watch (a command that has ended, a device not plugged in, a line that cannot receive)
+// answers at once and leaves the waiting to the caller.
+PortSink::Watched PortSink::watch(bool output, bool input, int max_ms) {
+    if (output && can_take()) return Watched::ready;
+    input = input && terminal_;
+    if (input && byte_waiting()) return Watched::ready;
+    if ((!output && !input) || kind_ == Kind::file || !ensure_open() || gone_) return Watched::nothing;
+    pollfd p{fd_, static_cast<short>((output ? POLLOUT : 0) | (input ? POLLIN : 0)), 0};
+    if (poll(&p, 1, max_ms) <= 0) return Watched::waited;
+    // A hang-up stays: watching it again would return at once, again and again.
+    if ((p.revents & (POLLERR | POLLHUP)) && !(input && (p.revents & POLLIN))) {
+        if (kind_ == Kind::pipe) gone_ = true;
+        return Watched::nothing;
+    }
+    if ((output && can_take()) || (input && byte_waiting())) return Watched::ready;
+    return Watched::waited;
+}
+
+bool PortSink::wait_a_tick(bool output, bool input) {
+    const bool virtual_time = clock::is_virtual();
+    const Watched w = watch(output, input, virtual_time ? virtual_wait_ms : tick_ms);
+    if (w == Watched::ready) return true;
+    if (virtual_time) clock::pass_ticks(1);
+    else if (w == Watched::nothing) usleep(tick_ms * 1000);
+    return false;
 }
 
 }  // namespace host
