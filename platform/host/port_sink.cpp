@@ -18,8 +18,8 @@
 namespace host {
 namespace {
 
-constexpr int tick_ms = 55;         // one BIOS tick of real time
-constexpr int virtual_wait_ms = 2;  // the real wait behind a virtual tick
+constexpr int tick_us = 54925;         // one BIOS tick of real time
+constexpr int virtual_wait_us = 500;   // the real wait behind a virtual tick
 
 bool writable_now(int fd, bool& hung_up) {
     pollfd p{fd, POLLOUT, 0};
@@ -202,16 +202,17 @@ void PortSink::modem_lines(bool& cts, bool& dsr) {
     }
 }
 
-// Waits on the descriptor for what was asked, up to max_ms. A sink with nothing to
+// Waits on the descriptor for what was asked, up to max_us. A sink with nothing to
 // watch (a command that has ended, a device not plugged in, a line that cannot receive)
 // answers at once and leaves the waiting to the caller.
-PortSink::Watched PortSink::watch(bool output, bool input, int max_ms) {
+PortSink::Watched PortSink::watch(bool output, bool input, int max_us) {
     if (output && can_take()) return Watched::ready;
     input = input && terminal_;
     if (input && byte_waiting()) return Watched::ready;
     if ((!output && !input) || kind_ == Kind::file || !ensure_open() || gone_) return Watched::nothing;
     pollfd p{fd_, static_cast<short>((output ? POLLOUT : 0) | (input ? POLLIN : 0)), 0};
-    if (poll(&p, 1, max_ms) <= 0) return Watched::waited;
+    const timespec timeout{0, static_cast<long>(max_us) * 1000};
+    if (ppoll(&p, 1, &timeout, nullptr) <= 0) return Watched::waited;
     // A hang-up stays: watching it again would return at once, again and again.
     if ((p.revents & (POLLERR | POLLHUP)) && !(input && (p.revents & POLLIN))) {
         if (kind_ == Kind::pipe) gone_ = true;
@@ -223,10 +224,10 @@ PortSink::Watched PortSink::watch(bool output, bool input, int max_ms) {
 
 bool PortSink::wait_a_tick(bool output, bool input) {
     const bool virtual_time = clock::is_virtual();
-    const Watched w = watch(output, input, virtual_time ? virtual_wait_ms : tick_ms);
+    const Watched w = watch(output, input, virtual_time ? virtual_wait_us : tick_us);
     if (w == Watched::ready) return true;
     if (virtual_time) clock::pass_ticks(1);
-    else if (w == Watched::nothing) usleep(tick_ms * 1000);
+    else if (w == Watched::nothing) usleep(tick_us);
     return false;
 }
 

@@ -48,7 +48,7 @@ private:
     bool ensure_open();
     void open_device();
     enum class Watched { ready, waited, nothing };
-    Watched watch(bool output, bool input, int max_ms);
+    Watched watch(bool output, bool input, int max_us);
 
     std::string setting_;
     Kind kind_;
