@@ -1,5 +1,7 @@
 #include "output/formats.h"
 
+#include "output/postscript.h"
+
 // The drivers' open operations join this table as the drivers are written.
 const std::array<OutputFormat, output_format_count> outputFormats = {{
     // label, extension, open operation, disk only
@@ -24,8 +26,8 @@ const std::array<OutputFormat, output_format_count> outputFormats = {{
     {"PCX format", "pcx", nullptr, true},
     {"Plotter (HPGL) 1 Color", "pgl", nullptr, false},
     {"Plotter (HPGL) 4 Color", "pgl", nullptr, false},
-    {"PostScript", "ps", nullptr, false},
-    {"PostScript (color)", "cps", nullptr, false},
+    {"PostScript", "ps", openPostScript, false},
+    {"PostScript (color)", "cps", openPostScript, false},
     {"Star NX", "str", nullptr, false},
     {"TIFF (black/white)", "tif", nullptr, true},
     {"TIFF (color)", "tif", nullptr, true},
