@@ -181,6 +181,29 @@ TEST_F(ChannelTest, ASerialPrinterThatHoldsTheLineAsksAfterTheTimeOutAndWaitsAne
     EXPECT_EQ(dir.read("com1.out"), "");
 }
 
+TEST_F(ChannelTest, ASerialLineThatStaysFullAsksAfterTheTimeOut) {
+    // A printer on a pseudo-terminal that never reads: the line fills up, the
+    // transmitter stays full, and the byte waiting for it gets the time-out question
+    // instead of a wait without end.
+    Pty pty;
+    bootWith({{COM1, pty.slave()}});
+    mouse_hide();
+    config.handshake = handshakeNone;
+    escAbortsOutput = 0;
+    script("key Esc\n");
+    int sent = 0, result = 1;
+    uint32_t taken = 0;
+    while (result == 1 && sent < (1 << 22)) {
+        taken = ticksTaken([&] { result = comPutByte(0, 'x'); });
+        sent += result;
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_GT(sent, 0);
+    EXPECT_GE(taken, printer_timeout_ticks + 10);
+    EXPECT_LE(taken, printer_timeout_ticks + 10 + 3);
+    EXPECT_EQ(static_cast<int>(pty.received().size()), sent);
+}
+
 TEST_F(ChannelTest, EscGivesUpAPortWaitOnlyWhenTheJobAllowsIt) {
     // Print a File lets Esc end a wait at once; during a stereogram pass Esc is read and
     // thrown away like any other key, and the wait goes on to the question.
