@@ -10,6 +10,8 @@
 #include "output/formats.h"
 #include "output/put.h"
 #include "tests/output/output_fixture.h"
+#include "tests/support/png_image.h"
+#include "ui/messages.h"
 
 namespace {
 
@@ -21,6 +23,9 @@ protected:
     // A parallel printer that never takes a byte (a device not plugged in) on LPT1, and a
     // serial one with neither CTS nor DSR on COM1 (a file: what it got is kept). The
     // pointer is hidden, as while a job prints.
+    // A script line that photographs the screen into the test's folder.
+    std::string snap(const std::string& name) const { return "snap " + dir.file(name) + "\n"; }
+
     void bootStalled() {
         bootWith({{LPT1, "/dev/qmx-no-such-lp"}, {COM1, dir.file("com1.out")}});
         config.handshake = handshakeDtr;
@@ -204,6 +209,27 @@ TEST_F(ChannelTest, ASerialLineThatStaysFullAsksAfterTheTimeOut) {
     EXPECT_EQ(static_cast<int>(pty.received().size()), sent);
 }
 
+TEST_F(ChannelTest, ThePointerIsShownForTheQuestionAndHiddenAgain) {
+    bootStalled();
+    mouse_set_in_use(1);  // the pointer is managed, and hidden while the job prints
+    mouse_show();
+    ASSERT_EQ(mouse_hide_count(), 0);
+    mouse_hide();
+    for (int port : {LPT1, COM1}) {
+        config.port = static_cast<uint16_t>(port);
+        script(snap("shown.png") + "key Esc\n" + snap("hidden.png") + "key Esc\n");
+        EXPECT_EQ(portPutByte('x'), 0);
+        EXPECT_EQ(mouse_hide_count(), 1) << port;
+        // The same question with the pointer hidden looks different.
+        int saved = 0;
+        ask_question(4, nullptr, nullptr, nullptr, nullptr, &saved);
+        const std::optional<PngImage> shown = read_png(dir.file("shown.png"));
+        const std::optional<PngImage> hidden = read_png(dir.file("hidden.png"));
+        ASSERT_TRUE(shown && hidden);
+        EXPECT_NE(shown->rgb, hidden->rgb) << port;
+    }
+}
+
 TEST_F(ChannelTest, EscGivesUpAPortWaitOnlyWhenTheJobAllowsIt) {
     // Print a File lets Esc end a wait at once; during a stereogram pass Esc is read and
     // thrown away like any other key, and the wait goes on to the question.
@@ -311,9 +337,10 @@ TEST_F(ChannelTest, PutRoutinesStopForGoodAfterTheFirstFailure) {
         [](dos::File* s, uint16_t* e) { putHexByte(s, 0x5C, e); },
         [](dos::File* s, uint16_t* e) { putNumberText(s, 9, "t", e); },
         [](dos::File* s, uint16_t* e) { putBlock("blockXY", 2, 3, s, e); },
+        [](dos::File* s, uint16_t* e) { putBlock("Z", 1, 1, s, e); },
     };
     std::string expected;
-    const char* texts[] = {"b", "str", "-12", "5C", "9t", "blockX"};
+    const char* texts[] = {"b", "str", "-12", "5C", "9t", "blockX", "Z"};
     for (std::size_t i = 0; i < std::size(puts); ++i) {
         uint16_t error = 0;
         puts[i](good, &error);
