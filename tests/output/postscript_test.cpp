@@ -138,6 +138,7 @@ protected:
             f = dos::fopen(outputFileName, "wb");
             EXPECT_NE(f, nullptr);
         }
+        const uint32_t freeBefore = heap::free_above_top();
         EXPECT_EQ(outputFormats[static_cast<std::size_t>(format)].open(f, format, dots, 1), 1);
         for (int k = 0; k < stripCount; ++k) {
             stereoPass.stripIndex = static_cast<uint16_t>(k);
@@ -145,6 +146,7 @@ protected:
         }
         stereoPass.finish();
         EXPECT_EQ(stereoPass.errorStatus(), 0);
+        EXPECT_EQ(heap::free_above_top(), freeBefore);  // the row buffer was given back
         return toPort ? dir.read("lpt1.prn").substr(printedBefore) : dir.read("T.PS");
     }
 

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -85,9 +86,9 @@ TEST(PrintAFile, AFileThatCannotBeOpenedIsSaidAndTheSelectorComesBack) {
     EXPECT_EQ(folder.dir.read("lpt1.prn"), "real");
 }
 
-TEST(PrintAFile, WithoutThePortNothingIsAsked) {
+TEST(PrintAFile, WithoutThePortNothingIsAskedAndTheMenuComesBack) {
     // No port at all: message 21; a configured port that is not there (LPT1, while only
-    // COM1 exists): message 22. Neither asks for a file.
+    // COM1 exists): message 22. Neither asks for a file. Then the main menu is back.
     struct Case {
         std::map<std::string, std::string> env;
         std::string text;
@@ -99,10 +100,22 @@ TEST(PrintAFile, WithoutThePortNothingIsAsked) {
         {{{"QMX_COM1", folder.dir.file("com1.out")}}, "port apparently does  "},
     };
     for (const Case& c : cases) {
-        const ProgramRun run = folder.run(to_print_a_file + "snap m.png\nkey Enter\n" + quit_program, c.env);
+        const ProgramRun run =
+            folder.run(to_print_a_file + "snap m.png\nkey Enter\nsnap menu.png\n" + quit_program, c.env);
         ASSERT_EQ(run.exit_code, 0) << run.err;
         EXPECT_TRUE(folder.shows("m.png", c.text)) << c.text;
+        EXPECT_TRUE(folder.shows("menu.png", "Main Menu")) << c.text;
     }
+}
+
+TEST(PrintAFile, CancellingTheSelectorReturnsToTheMenuWithoutAMessage) {
+    ProgramFolder folder;
+    folder.configure({21, 0, 3});
+    const ProgramRun run = folder.run(to_print_a_file + "key Esc\nsnap menu.png\n" + quit_program,
+                                      {{"QMX_LPT1", folder.dir.file("lpt1.prn")}});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(folder.shows("menu.png", "Main Menu"));
+    EXPECT_FALSE(std::filesystem::exists(folder.dir.file("lpt1.prn")) && !folder.dir.read("lpt1.prn").empty());
 }
 
 TEST(PrintAFile, APrinterThatStopsReadingHalfWayAsksAndNoGivesMessage24) {
