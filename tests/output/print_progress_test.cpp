@@ -50,10 +50,10 @@ TEST_F(PrintProgressTest, TheFigureIsRedrawnOnlyMoreThanSixTicksAfterTheLast) {
     m.mouse = settings::MouseKind::none;
     bootWith({{LPT1, fifo}}, m);
     config.port = LPT1;
-    config.outputFormat = 21;
+    config.outputFormat = 22;  // "cps": the name fills all twelve places of the line
     std::string job(static_cast<std::size_t>((capacity - 20) * 100 / 46), 'j');
     for (std::size_t i = 0; i < job.size(); ++i) job[i] = static_cast<char>(i * 7);
-    dir.write("JOB.PS", job);
+    dir.write("PRINTJOB.CPS", job);
     std::string got;
     PngImage held;
     std::thread printer([&] {
@@ -74,12 +74,12 @@ TEST_F(PrintProgressTest, TheFigureIsRedrawnOnlyMoreThanSixTicksAfterTheLast) {
             }
         }
     });
-    script("key Esc\ntype \"D:\\\\JOB\"\nkey Enter\nkey Enter\n");
+    script("key Esc\ntype \"D:\\\\PRINTJOB\"\nkey Enter\nkey Enter\n");
     EXPECT_EQ(printFile(), 1);
     printer.join();
     close(reader);
     EXPECT_TRUE(got == job) << got.size();
-    EXPECT_TRUE(screen_text::shows(held, "Printing JOB.ps"));
+    EXPECT_TRUE(screen_text::shows(held, "Printing PRINTJOB.cps"));
     ASSERT_EQ(int64_t{capacity} * 100 / static_cast<int64_t>(job.size()), 46);
     EXPECT_TRUE(screen_text::shows(held, "    Amount Printed: 45% "));
     EXPECT_TRUE(screen_text::shows(held, "    Press Esc to cancel   "));
