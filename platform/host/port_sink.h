@@ -38,7 +38,7 @@ public:
     // The wait of a port that has nothing to do yet, as a BIOS waits a moment for a
     // printer: until the sink can take a byte (`output`) or has received one (`input`),
     // for at most one BIOS tick, without using the processor. True when it can. In
-    // virtual time the host waits only a few milliseconds for a device that can be
+    // virtual time the host waits at most half a millisecond for a device that can be
     // watched, and when the sink still cannot, the tick passes on the virtual clock.
     bool wait_a_tick(bool output, bool input);
 
