@@ -137,6 +137,24 @@ inline Bytes encode(const Picture& p, unsigned garbageSeed = 7) {
     return file;
 }
 
+// A 640 x 350 picture of large areas: colour 0 around a raised block (colour 3), a
+// sunken band (colour 14, level -2) and a high square (colour 6).
+inline Picture levelPicture() {
+    Picture p;
+    p.width = 640;
+    p.height = 350;
+    p.index.assign(640 * 350, 0);
+    for (int y = 0; y < 350; ++y)
+        for (int x = 0; x < 640; ++x) {
+            uint8_t c = 0;
+            if (x >= 100 && x < 300 && y >= 40 && y < 200) c = 3;
+            if (y >= 250 && y < 320) c = 14;
+            if (x >= 400 && x < 560 && y >= 60 && y < 220) c = 6;
+            p.index[static_cast<std::size_t>(y) * 640 + x] = c;
+        }
+    return p;
+}
+
 inline std::string asString(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
 // ImageMagick itself (a stand-in `convert` may come first on PATH).

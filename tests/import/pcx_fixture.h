@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,15 @@ constexpr std::array<uint32_t, 16> standard_colours = {
 
 inline uint32_t paletteColour(const std::array<uint8_t, 48>& p, int i) {
     return static_cast<uint32_t>(p[3 * i] << 16 | p[3 * i + 1] << 8 | p[3 * i + 2]);
+}
+
+// The colour numbers on a snapshot in the standard colours.
+inline std::vector<int> numbersOf(const PngImage& image) {
+    std::map<uint32_t, int> number;
+    for (int i = 0; i < 16; ++i) number[standard_colours[static_cast<std::size_t>(i)]] = i;
+    std::vector<int> out;
+    for (uint32_t rgb : image.rgb) out.push_back(number.count(rgb) ? number[rgb] : -1);
+    return out;
 }
 
 inline Machine machine(settings::Adapter adapter, int mode) {

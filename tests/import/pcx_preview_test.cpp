@@ -11,39 +11,13 @@
 #include "platform/heap/heap.h"
 #include "resource_layout.h"
 #include "tests/import/pcx_fixture.h"
+#include "tests/import/stereo_decode.h"
 #include "video/video_modes.h"
 
 namespace {
 
 using namespace pcx_test;
 using settings::Adapter;
-
-// A 640 x 350 picture of large areas: colour 0 around a raised block (colour 3), a
-// sunken band (colour 14, level -2) and a high square (colour 6).
-Picture levelPicture() {
-    Picture p;
-    p.width = 640;
-    p.height = 350;
-    p.index.assign(640 * 350, 0);
-    for (int y = 0; y < 350; ++y)
-        for (int x = 0; x < 640; ++x) {
-            uint8_t c = 0;
-            if (x >= 100 && x < 300 && y >= 40 && y < 200) c = 3;
-            if (y >= 250 && y < 320) c = 14;
-            if (x >= 400 && x < 560 && y >= 60 && y < 220) c = 6;
-            p.index[static_cast<std::size_t>(y) * 640 + x] = c;
-        }
-    return p;
-}
-
-// The colour numbers on a snapshot in the standard colours.
-std::vector<int> numbersOf(const PngImage& image) {
-    std::map<uint32_t, int> number;
-    for (int i = 0; i < 16; ++i) number[standard_colours[static_cast<std::size_t>(i)]] = i;
-    std::vector<int> out;
-    for (uint32_t rgb : image.rgb) out.push_back(number.count(rgb) ? number[rgb] : -1);
-    return out;
-}
 
 class PcxPreview : public PcxTest {
 protected:
@@ -79,36 +53,14 @@ TEST_F(PcxPreview, ThePreviewIsAStereogramOfThePictureInTheModesColours) {
     for (int d : dots) unknown += d < 0;
     EXPECT_EQ(unknown, 0) << "the stereogram is shown in the standard colours";
 
-    // Each run of eight pixels of one level has one repeat distance s - L (L = -8 .. 8)
-    // at which all eight dots match those that far to the left; it is the level.
-    const int w = 640, h = 350, s = stripWidthFor(640, 1);
-    auto levelAt = [&](int i) {
+    const int s = stripWidthFor(640, 1);
+    const DepthReading r = readDepth(dots, 640, 350, s, [&](int i) {
         const int c = picture[static_cast<std::size_t>(i)];
-        return c <= 8 ? c : c - 16;
-    };
-    int considered = 0, decoded = 0, wrong = 0;
-    std::map<int, int> decodedAt;
-    for (int y = 0; y < h; ++y)
-        for (int x = 2 * s; x + 8 <= w; ++x) {
-            const int at = y * w + x;
-            bool uniform = true;
-            for (int i = 1; i < 8 && uniform; ++i) uniform = levelAt(at + i) == levelAt(at);
-            if (!uniform) continue;
-            ++considered;
-            int matches = 0, found = 0;
-            for (int level = -8; level <= 8; ++level) {
-                bool all = true;
-                for (int i = 0; i < 8 && all; ++i) all = dots[static_cast<std::size_t>(at + i)] == dots[static_cast<std::size_t>(at + i - (s - level))];
-                if (all) ++matches, found = level;
-            }
-            if (matches != 1) continue;
-            ++decoded;
-            ++decodedAt[found];
-            wrong += found != levelAt(at);
-        }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_GT(decoded, considered * 9 / 10);
-    for (int level : {0, 3, -2, 6}) EXPECT_GT(decodedAt[level], 3000) << level;
+        return c <= 8 ? c : c - 16;  // the default map, absolute
+    });
+    EXPECT_EQ(r.wrong, 0);
+    EXPECT_GT(r.decoded, r.considered * 9 / 10);
+    for (int level : {0, 3, -2, 6}) EXPECT_GT(r.decodedAt.count(level) ? r.decodedAt.at(level) : 0, 3000) << level;
 }
 
 TEST_F(PcxPreview, AMakeToAFormatWithoutItsDriverLeavesThePicture) {
