@@ -50,6 +50,10 @@ protected:
     TempDir pictures;  // drive D:
 
     void start(const Machine& m) {
+        // The video layer's blocks go back to the heap they came from before a new heap
+        // replaces it, so that a second start finds the heap sound.
+        closePcxFile();
+        close_video();
         boot(m);
         settings::mutable_for_tests().drives[3] = pictures.path();
         dos::init(program_file().c_str());
