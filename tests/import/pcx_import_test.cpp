@@ -51,25 +51,30 @@ protected:
     }
 
     // What the screen shows for the picture, pixel by pixel: the colour numbers of the
-    // file, and the colours ImageMagick reads from it (it reads a one-bit PCX with set
-    // bits black; the PC shows them white).
+    // file in video memory, and on a snapshot the colours ImageMagick reads from the
+    // file (it reads a one-bit PCX with set bits black; the PC shows them white).
     void expectPictureShown(const Picture& p, const std::string& path, bool paletteColours, const std::string& what) {
         const std::vector<uint8_t> shown = screen();
         const int w = vga::geometry().width, h = vga::geometry().height;
         ASSERT_EQ(w, p.width) << what;
-        int wrongNumbers = 0, wrongColours = 0;
+        script("snap " + dir.file("shown.png") + "\nkey Enter\n");
+        read_key();
+        const std::optional<PngImage> shot = read_png(dir.file("shown.png"));
+        ASSERT_TRUE(shot) << what;
+        ASSERT_EQ(shot->width, w) << what;
+        ASSERT_EQ(shot->height, h) << what;
         const auto judged = decodeWithImageMagick(path, p.width, p.height);
         ASSERT_TRUE(judged.has_value()) << what << ": ImageMagick could not read the file";
+        int wrongNumbers = 0, wrongColours = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const int source = std::min(y, p.height - 1);  // rows below repeat the last
                 const std::size_t i = static_cast<std::size_t>(source) * p.width + x;
-                const uint8_t c = shown[static_cast<std::size_t>(y) * w + x];
-                wrongNumbers += c != p.index[i];
+                wrongNumbers += shown[static_cast<std::size_t>(y) * w + x] != p.index[i];
                 uint32_t expected = (*judged)[i];
                 if (p.planes * p.bitsPerPixel == 1) expected = expected == 0 ? 0xFFFFFF : 0x000000;
                 if (p.planes == 4 && !paletteColours) expected = standard_colours[p.index[i]];
-                wrongColours += vga::rgb_of(c) != expected;
+                wrongColours += shot->at(x, y) != expected;
             }
         EXPECT_EQ(wrongNumbers, 0) << what;
         EXPECT_EQ(wrongColours, 0) << what;
@@ -352,6 +357,31 @@ TEST_F(PcxImportTest, NoMemoryForTheBuffers) {
     EXPECT_NE(again, nullptr);
     heap::free(again);
     for (void* b : taken) heap::free(b);
+}
+
+TEST_F(PcxImportTest, ThePcxMenuNeedsTheScreenUnderItSaved) {
+    start(machine(Adapter::vga, 5));
+    Picture p = pictureOf(formats[3], 2);
+    p.version = 3;
+    ASSERT_EQ(load(put("M.PCX", encode(p))), 1);
+    std::vector<void*> taken;
+    while (void* b = heap::alloc(1024)) taken.push_back(b);
+    photographNext("message.png");
+    int selection = 3;
+    EXPECT_EQ(runPcxMenu(&selection), 0);
+    EXPECT_TRUE(photoShows("message.png", "memory to do this  "));
+    EXPECT_EQ(selection, 3);
+    for (void* b : taken) heap::free(b);
+    // With the memory back the menu opens over the picture and gives it back on Esc.
+    const std::vector<uint8_t> picture = screen();
+    script("snap " + dir.file("menu.png") + "\nkey Down\nkey Esc\n");
+    EXPECT_EQ(runPcxMenu(&selection), 0);
+    EXPECT_TRUE(photoShows("menu.png", "PCX Menu"));
+    EXPECT_EQ(screen(), picture);
+    EXPECT_EQ(selection, 4);
+    script("key Down\nkey Enter\n");
+    EXPECT_EQ(runPcxMenu(&selection), 1);
+    EXPECT_EQ(selection, 5);
 }
 
 TEST_F(PcxImportTest, ShownAgainAfterTheScreenWasOverwritten) {
