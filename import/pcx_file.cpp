@@ -1,5 +1,6 @@
 #include "import/pcx_file.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -33,7 +34,7 @@ PcxHeader readPcxHeader(const uint8_t* bytes) {
     h.ymin = le16(bytes + 6);
     h.xmax = le16(bytes + 8);
     h.ymax = le16(bytes + 10);
-    for (unsigned i = 0; i < pcx_palette_bytes; ++i) h.palette[i] = bytes[16 + i];
+    std::copy(bytes + 16, bytes + 16 + pcx_palette_bytes, h.palette.begin());
     h.planes = bytes[65];
     h.bytesPerLine = le16(bytes + 66);
     return h;
