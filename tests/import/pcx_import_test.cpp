@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ protected:
             }
         EXPECT_EQ(wrongNumbers, 0) << what;
         EXPECT_EQ(wrongColours, 0) << what;
+        // Nothing lands past the last row of the screen.
+        int beyond = 0;
+        for (int i = w * h; i < vga::max_width * vga::max_height; ++i) beyond += vga::pixels()[i] != 0;
+        EXPECT_EQ(beyond, 0) << what;
     }
 };
 
@@ -246,6 +251,22 @@ TEST_F(PcxImportTest, TallerAndShorterPicturesFillTheScreen) {
     }
 }
 
+TEST_F(PcxImportTest, ATallerPictureIsReadOnlyAsFarAsTheScreenGoes) {
+    start(machine(Adapter::vga, 5));
+    // Ymax says 360 rows, but the data holds only the 350 the screen shows.
+    Picture p = randomPicture(640, 360, 4, 1, 80, 99);
+    p.version = 3;
+    Picture shown = p;
+    shown.height = 350;
+    shown.index.resize(640 * 350);
+    Bytes file = header(p);
+    const Bytes rows = encode(shown);
+    file.insert(file.end(), rows.begin() + 128, rows.end());
+    ASSERT_EQ(load(put("TALL.PCX", file)), 1);
+    put("SHOWN.PCX", rows);  // the rows shown, as a whole file for ImageMagick
+    expectPictureShown(shown, pictures.file("SHOWN.PCX"), false, "350 of 360 rows");
+}
+
 TEST_F(PcxImportTest, FilesThatCannotBeShownGiveTheirMessageAndKeepTheMode) {
     struct Case {
         const char* name;
@@ -401,17 +422,54 @@ TEST_F(PcxImportTest, ShownAgainAfterTheScreenWasOverwritten) {
     EXPECT_EQ(screen(), first);
 }
 
-TEST_F(PcxImportTest, AnImportGivesBackAllItsMemory) {
+// The host's open files of this process.
+int openFiles() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+TEST_F(PcxImportTest, AnImportGivesBackAllItsMemoryAndItsFile) {
     start(machine(Adapter::vga, 5));
     const uint32_t freeBefore = heap::free_above_top();
+    const int filesBefore = openFiles();
     const std::string name = put("MEM.PCX", encode(pictureOf(formats[7], 51)));
     photographNext("question.png");
     ASSERT_EQ(load(name), 1);
     EXPECT_LT(heap::free_above_top(), freeBefore);
     closePcxFile();
     EXPECT_EQ(heap::free_above_top(), freeBefore);
+    EXPECT_EQ(openFiles(), filesBefore);
     closePcxFile();  // a second close does nothing
     EXPECT_EQ(heap::free_above_top(), freeBefore);
+    // The opening picture's import too, also when the program file cannot be opened.
+    EXPECT_EQ(showEmbeddedPicture([](int) { return 1; }), 1);
+    EXPECT_EQ(heap::free_above_top(), freeBefore);
+    EXPECT_EQ(openFiles(), filesBefore);
+    programPath = "C:\\GONE\\QMX_DEMO.EXE";
+    EXPECT_EQ(showEmbeddedPicture([](int) { return 1; }), 0);
+    EXPECT_EQ(heap::free_above_top(), freeBefore);
+    EXPECT_EQ(openFiles(), filesBefore);
+}
+
+TEST_F(PcxImportTest, ThePointerIsHiddenWhileThePictureIsDrawnAndShownAgainAfter) {
+    Machine m = machine(Adapter::vga, 5);
+    m.mouse = settings::MouseKind::two_buttons;
+    start(m);
+    ASSERT_EQ(mouse_in_use(), 1);
+    const int hidden = mouse_hide_count();
+    Picture p = levelPicture();
+    p.version = 3;
+    ASSERT_EQ(load(put("MOUSE.PCX", encode(p))), 1);
+    EXPECT_EQ(mouse_hide_count(), hidden);
+    ASSERT_EQ(showPcxAgain(), 1);
+    EXPECT_EQ(mouse_hide_count(), hidden);
+    script("key Enter\n");
+    ASSERT_EQ(makeFromPcx(0), 1);
+    EXPECT_EQ(mouse_hide_count(), hidden);
+    closePcxFile();
+    EXPECT_EQ(showEmbeddedPicture([](int) { return mouse_hide_count(); }), hidden);
+    EXPECT_EQ(mouse_hide_count(), hidden);
 }
 
 TEST_F(PcxImportTest, TheImportTakesItsOwnCopiesOfTheSettings) {
