@@ -1,6 +1,5 @@
 #include "import/pcx_file.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -34,7 +33,9 @@ PcxHeader readPcxHeader(const uint8_t* bytes) {
     h.ymin = le16(bytes + 6);
     h.xmax = le16(bytes + 8);
     h.ymax = le16(bytes + 10);
-    std::copy(bytes + 16, bytes + 16 + pcx_palette_bytes, h.palette.begin());
+    const uint8_t* entry = bytes + 16;
+    for (PcxRgb& rgb : h.palette)
+        for (uint8_t& component : rgb) component = *entry++;
     h.planes = bytes[65];
     h.bytesPerLine = le16(bytes + 66);
     return h;

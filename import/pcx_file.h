@@ -9,7 +9,8 @@
 #include "platform/dos/dos.h"
 
 constexpr unsigned pcx_header_bytes = 128;
-constexpr unsigned pcx_palette_bytes = 48;  // 16 entries of red, green, blue
+constexpr unsigned pcx_palette_entries = 16;
+using PcxRgb = std::array<uint8_t, 3>;  // red, green, blue
 constexpr uint8_t pcx_signature = 0x0A;
 constexpr uint8_t pcx_version_without_palette = 3;
 
@@ -18,7 +19,7 @@ struct PcxHeader {
     uint8_t signature = 0;
     uint8_t version = 0;
     uint16_t xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-    std::array<uint8_t, pcx_palette_bytes> palette{};
+    std::array<PcxRgb, pcx_palette_entries> palette{};
     uint8_t planes = 0;
     uint16_t bytesPerLine = 0;
 };

@@ -1,6 +1,7 @@
 // The state of the one import in progress, shared by the import's own files.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/colormap.h"
@@ -21,7 +22,7 @@ struct PcxImport {
     // The import's own copies of the settings, taken from config when it starts.
     ColorMap colorMap;
     uint16_t outputFormat = 0, scaleToFit = 0, fusionDots = 0, toPrinter = 0, interocular = 0, monochrome = 0;
-    uint8_t savedDac[48] = {};  // the first 16 VGA colour registers before the picture's
+    std::array<PcxRgb, pcx_palette_entries> savedDac{};  // the first 16 VGA colour registers before the picture's
 };
 
 PcxImport& pcxImport();

@@ -137,7 +137,7 @@ int importPcx() {
         return 1;
     }
     int selection = 0;
-    while (runPcxMenu(&selection) && selection >= 0 && selection < pcx_menu_rows)
+    while (runPcxMenu(&selection))
         if (!pcxMenuRows[selection].action()) break;
     PcxImport& s = pcxImport();
     // "Exit - Make Tessarix": one conversion like "Make the Tessarix" before the mode goes back.

@@ -1,16 +1,12 @@
 // The picture's palette on the screen, and the mode's colours back. A VGA shows the
 // sixteen colour numbers through its colour registers, which take the file's colours
 // almost exactly; an EGA has only its palette registers of two bits a component.
-#include <array>
-
 #include "import/pcx_import_state.h"
 #include "platform/vga/vga.h"
 #include "video/gfx/graphics.h"
 #include "video/video_modes.h"
 
 namespace {
-
-constexpr int palette_entries = 16;
 
 bool egaOrVgaDriver() {
     int driver = 0;
@@ -19,15 +15,9 @@ bool egaOrVgaDriver() {
 }
 
 struct ComponentBits {
-    uint8_t weak, strong;
+    uint8_t weak, strong;  // of the palette register
 };
-constexpr std::array<ComponentBits, 3> ega_bits = {{
-    // weak bit, strong bit of the palette register
-    {0x20, 0x04},  // red
-    {0x10, 0x02},  // green
-    {0x08, 0x01},  // blue
-}};
-static_assert(ega_bits.size() == 3);
+constexpr ComponentBits red_bits = {0x20, 0x04}, green_bits = {0x10, 0x02}, blue_bits = {0x08, 0x01};
 
 // An 8-bit component as none, the weak, the strong or both bits of an EGA colour.
 uint8_t egaComponent(uint8_t v, const ComponentBits& bits) {
@@ -41,34 +31,32 @@ uint8_t egaComponent(uint8_t v, const ComponentBits& bits) {
 
 void applyPcxPalette(PcxImport& import) {
     if (!egaOrVgaDriver()) return;
-    const auto& p = import.info.palette;
     if (vga::geometry().hardware == vga::ColorHardware::vga) {
         // The registers hold the originals only until the first time; a second
         // application must not save the picture's colours over them.
-        if (!import.dacChanged)
-            for (int i = 0; i < palette_entries; ++i) {
-                const auto rgb = vga::dac(i);
-                for (int k = 0; k < 3; ++k) import.savedDac[3 * i + k] = rgb[static_cast<std::size_t>(k)];
-            }
-        for (int i = 0; i < palette_entries; ++i) gfx::setpalette(i, i);
-        for (int i = 0; i < palette_entries; ++i)
-            vga::set_dac(i, static_cast<uint8_t>(p[3 * i] >> 2), static_cast<uint8_t>(p[3 * i + 1] >> 2),
-                         static_cast<uint8_t>(p[3 * i + 2] >> 2));
+        if (!import.dacChanged) {
+            int i = 0;
+            for (PcxRgb& saved : import.savedDac) saved = vga::dac(i++);
+        }
+        // Palette register i selects colour register i, which takes the file's colour i
+        // at six bits a component.
+        int i = 0;
+        for (const PcxRgb& rgb : import.info.palette) {
+            gfx::setpalette(i, i);
+            vga::set_dac(i++, static_cast<uint8_t>(rgb[0] >> 2), static_cast<uint8_t>(rgb[1] >> 2), static_cast<uint8_t>(rgb[2] >> 2));
+        }
         import.paletteUsed = 1;
         import.dacChanged = 1;
         return;
     }
-    for (int i = 0; i < palette_entries; ++i) {
-        uint8_t value = 0;
-        for (int k = 0; k < 3; ++k)
-            value = static_cast<uint8_t>(value | egaComponent(p[3 * i + k], ega_bits[static_cast<std::size_t>(k)]));
-        gfx::setpalette(i, value);
-    }
+    int i = 0;
+    for (const PcxRgb& rgb : import.info.palette)
+        gfx::setpalette(i++, egaComponent(rgb[0], red_bits) | egaComponent(rgb[1], green_bits) | egaComponent(rgb[2], blue_bits));
     import.paletteUsed = 1;
 }
 
 void restorePcxColourRegisters(const PcxImport& import) {
-    for (int i = 0; i < palette_entries; ++i)
-        vga::set_dac(i, import.savedDac[3 * i], import.savedDac[3 * i + 1], import.savedDac[3 * i + 2]);
+    int i = 0;
+    for (const PcxRgb& saved : import.savedDac) vga::set_dac(i++, saved[0], saved[1], saved[2]);
     restore_palette();
 }

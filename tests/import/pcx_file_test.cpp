@@ -40,7 +40,7 @@ TEST(PcxHeader, FieldsAreReadLittleEndianFromTheirPlaces) {
     EXPECT_EQ(h.ymin, 0x5678);
     EXPECT_EQ(h.xmax, 639);
     EXPECT_EQ(h.ymax, 479);
-    for (int i = 0; i < 48; ++i) EXPECT_EQ(h.palette[static_cast<std::size_t>(i)], 200 + i) << i;
+    for (int i = 0; i < 48; ++i) EXPECT_EQ(h.palette[static_cast<std::size_t>(i / 3)][static_cast<std::size_t>(i % 3)], 200 + i) << i;
     EXPECT_EQ(h.planes, 4);
     EXPECT_EQ(h.bytesPerLine, 320);
 }

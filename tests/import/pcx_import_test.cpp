@@ -198,6 +198,27 @@ TEST_F(PcxImportTest, ThePaletteQuestionOnVga) {
     }
 }
 
+TEST_F(PcxImportTest, TheColourRegistersComeBackAsTheyWereFound) {
+    // The picture's mode is the one in use, so its colour registers are not reset by a
+    // switch: whatever they held before comes back, each register its own.
+    start(machine(Adapter::vga, 4));
+    for (int i = 0; i < 16; ++i) vga::set_dac(i, static_cast<uint8_t>(i + 1), static_cast<uint8_t>(40 - i), static_cast<uint8_t>(3 * i));
+    const Picture p = pictureOf(formats[3], 12);
+    photographNext("question.png");
+    int driver = 0, driverMode = 0;
+    ASSERT_EQ(load(put("DAC.PCX", encode(p)), &driver, &driverMode), 1);
+    EXPECT_EQ(vga::dac(0), (std::array<uint8_t, 3>{static_cast<uint8_t>(p.palette[0] >> 2), static_cast<uint8_t>(p.palette[1] >> 2),
+                                                   static_cast<uint8_t>(p.palette[2] >> 2)}));
+    restorePcxColourRegisters(pcxImport());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(vga::dac(i), (std::array<uint8_t, 3>{static_cast<uint8_t>(i + 1), static_cast<uint8_t>(40 - i), static_cast<uint8_t>(3 * i)})) << i;
+    // Shown again and restored again: still the registers as found.
+    ASSERT_EQ(showPcxAgain(), 1);
+    restorePcxColourRegisters(pcxImport());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(vga::dac(i), (std::array<uint8_t, 3>{static_cast<uint8_t>(i + 1), static_cast<uint8_t>(40 - i), static_cast<uint8_t>(3 * i)})) << i;
+}
+
 TEST_F(PcxImportTest, ThePaletteOnAnEgaGoesToThePaletteRegisters) {
     start(machine(Adapter::ega, 4));
     Picture p = pictureOf(formats[3], 9);
@@ -400,6 +421,8 @@ TEST_F(PcxImportTest, ThePcxMenuNeedsTheScreenUnderItSaved) {
     EXPECT_TRUE(photoShows("menu.png", "PCX Menu"));
     EXPECT_EQ(screen(), picture);
     EXPECT_EQ(selection, 4);
+    // Keys typed before the menu opens do not reach it.
+    keys({KEY_ESC, KEY_ESC});
     script("key Down\nkey Enter\n");
     EXPECT_EQ(runPcxMenu(&selection), 1);
     EXPECT_EQ(selection, 5);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ TEST_F(PcxPreview, ThePreviewIsAStereogramOfThePictureInTheModesColours) {
     ASSERT_EQ(shot->width, 640);
     ASSERT_EQ(shot->height, 350);
     const std::vector<int> dots = numbersOf(*shot);
+    // Every row is dots, none is left of the picture (which has three colours a row at most).
+    for (int y = 0; y < 350; ++y) {
+        std::set<int> colours(dots.begin() + y * 640, dots.begin() + (y + 1) * 640);
+        EXPECT_GT(colours.size(), 8u) << "row " << y;
+    }
     int unknown = 0;
     for (int d : dots) unknown += d < 0;
     EXPECT_EQ(unknown, 0) << "the stereogram is shown in the standard colours";
