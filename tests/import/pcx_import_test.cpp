@@ -212,6 +212,9 @@ TEST_F(PcxImportTest, TheColourRegistersComeBackAsTheyWereFound) {
     restorePcxColourRegisters(pcxImport());
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(vga::dac(i), (std::array<uint8_t, 3>{static_cast<uint8_t>(i + 1), static_cast<uint8_t>(40 - i), static_cast<uint8_t>(3 * i)})) << i;
+    // And the mode's own palette registers: the standard colours.
+    constexpr uint8_t standard_registers[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(vga::palette_register(i), standard_registers[i]) << i;
     // Shown again and restored again: still the registers as found.
     ASSERT_EQ(showPcxAgain(), 1);
     restorePcxColourRegisters(pcxImport());
