@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "demo/opening_screen.h"
 #include "resource_layout.h"
 #include "tests/import/pcx_builder.h"
 #include "tests/support/png_image.h"
@@ -14,6 +15,7 @@
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/window_rects.h"
+#include "tests/ui/toolkit_fixture.h"
 
 namespace {
 
@@ -151,6 +153,36 @@ TEST(OpeningScreen, APictureThatCannotBeShownEndsTheStartUp) {
         const std::optional<PngImage> message = read_png(dir.file("message.png"));
         ASSERT_TRUE(message) << c.adapter;
         EXPECT_TRUE(screen_text::shows(*message, c.message)) << c.adapter;
+    }
+}
+
+class OpeningBox : public Toolkit {};
+
+TEST_F(OpeningBox, WaitsForAKeyTypedAfterItOpens) {
+    for (int withPicture : {0, 1}) {
+        Machine m;
+        m.adapter = settings::Adapter::cga;
+        m.mode = 0;
+        m.mouse = settings::MouseKind::none;
+        boot(m);
+        // A key typed before the box opens does not close it; the next one does.
+        keys({'x'});
+        script("snap " + dir.file("box.png") + "\nkey Space\n");
+        EXPECT_EQ(show_opening_screen(withPicture), 1);
+        const std::optional<PngImage> box = read_png(dir.file("box.png"));
+        ASSERT_TRUE(box) << withPicture;
+        EXPECT_TRUE(screen_text::shows(*box, "  Free to use and share.      ")) << withPicture;
+        EXPECT_FALSE(bios::key_available()) << withPicture;
+        // Alone, the box is closed again; over the picture it stays for the picture's owner.
+        int lit = 0;
+        for (int i = 0; i < 320 * 200; ++i) lit += vga::pixels()[i] != 0;
+        if (withPicture) {
+            EXPECT_GT(lit, 0);
+        } else {
+            EXPECT_EQ(lit, 0);
+        }
+        std::filesystem::remove(dir.file("box.png"));
+        close_video();
     }
 }
 
