@@ -22,9 +22,13 @@ constexpr int message_no_memory = 0;
 // A dialog that could not keep the screen under it blanked part of the picture.
 int repaintUnlessSaved(int saved) { return saved ? 1 : showPcxAgain(); }
 
+// The colour map window opens only where it can give the picture back.
 int colorMapAction() {
     int saved = 0;
-    colorMapDialog(pcxImport().colorMap, nullptr, nullptr, nullptr, nullptr, &saved);
+    if (colorMapWindowFits())
+        colorMapDialog(pcxImport().colorMap, nullptr, nullptr, nullptr, nullptr, &saved);
+    else
+        show_message(message_no_memory, nullptr, nullptr, nullptr, nullptr, &saved);
     return repaintUnlessSaved(saved);
 }
 

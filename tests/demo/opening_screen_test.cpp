@@ -88,15 +88,15 @@ TEST(OpeningScreen, ThePictureUnderTheBoxOnEgaVgaAndHercules) {
         EXPECT_EQ(wrong, 0) << c.adapter;
         EXPECT_EQ(open->at(box.x, box.y + box.h / 2), 0x000000u) << c.adapter << ": the box's outline";
         EXPECT_EQ(open->at(box.x + 1, box.y + box.h / 2), 0xFFFFFFu) << c.adapter << ": the box's fill";
-        EXPECT_TRUE(screen_text::shows(*open, "  Linux edition, version 1.16 ")) << c.adapter;
-        EXPECT_TRUE(screen_text::shows(*open, "  Press any key to begin.     ")) << c.adapter;
-        EXPECT_FALSE(screen_text::shows(*open, "Tessarix Workshop")) << c.adapter << ": only the last four lines";
+        EXPECT_TRUE(dialog_test::shows(*open, "  Linux edition, version 1.16 ")) << c.adapter;
+        EXPECT_TRUE(dialog_test::shows(*open, "  Press any key to begin.     ")) << c.adapter;
+        EXPECT_FALSE(dialog_test::shows(*open, "Tessarix Workshop")) << c.adapter << ": only the last four lines";
 
         const std::optional<PngImage> help = read_png(dir.file("help6.png"));
         ASSERT_TRUE(help) << c.adapter;
         EXPECT_EQ(help->width, c.helpW) << c.adapter;
         EXPECT_EQ(help->height, c.helpH) << c.adapter;
-        EXPECT_TRUE(screen_text::shows(*help, "How to Use this Demo Program")) << c.adapter;
+        EXPECT_TRUE(dialog_test::shows(*help, "How to Use this Demo Program")) << c.adapter;
     }
 }
 
@@ -121,10 +121,10 @@ TEST(OpeningScreen, TheWholeBoxAloneAndCentredOnCgaAndMcga) {
         EXPECT_EQ(open->at(box.x + box.w / 2, box.y), 0x000000u) << adapter;
         EXPECT_EQ(open->at(box.x + box.w / 2, box.y + box.h - 1), 0x000000u) << adapter;
         for (const char* line : {"      Tessarix Workshop       ", "  Linux edition, version 1.16 ", "  Free to use and share.      "})
-            EXPECT_TRUE(screen_text::shows(*open, line)) << adapter << ": " << line;
+            EXPECT_TRUE(dialog_test::shows(*open, line)) << adapter << ": " << line;
         const std::optional<PngImage> help = read_png(dir.file("help6.png"));
         ASSERT_TRUE(help) << adapter;
-        EXPECT_TRUE(screen_text::shows(*help, "How to Use this Demo Program")) << adapter;
+        EXPECT_TRUE(dialog_test::shows(*help, "How to Use this Demo Program")) << adapter;
     }
 }
 
@@ -152,7 +152,7 @@ TEST(OpeningScreen, APictureThatCannotBeShownEndsTheStartUp) {
         EXPECT_EQ(run.out, "Error displaying the opening screen.\n") << c.adapter;
         const std::optional<PngImage> message = read_png(dir.file("message.png"));
         ASSERT_TRUE(message) << c.adapter;
-        EXPECT_TRUE(screen_text::shows(*message, c.message)) << c.adapter;
+        EXPECT_TRUE(dialog_test::shows(*message, c.message)) << c.adapter;
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(OpeningBox, WaitsForAKeyTypedAfterItOpens) {
         EXPECT_EQ(show_opening_screen(withPicture), 1);
         const std::optional<PngImage> box = read_png(dir.file("box.png"));
         ASSERT_TRUE(box) << withPicture;
-        EXPECT_TRUE(screen_text::shows(*box, "  Free to use and share.      ")) << withPicture;
+        EXPECT_TRUE(dialog_test::shows(*box, "  Free to use and share.      ")) << withPicture;
         EXPECT_FALSE(bios::key_available()) << withPicture;
         // Alone, the box is closed again; over the picture it stays for the picture's owner.
         int lit = 0;

@@ -87,7 +87,7 @@ protected:
     }
     bool photoShows(const std::string& name, const std::string& text) const {
         const std::optional<PngImage> image = read_png(dir.file(name));
-        return image && screen_text::shows(*image, text);
+        return image && dialog_test::shows(*image, text);
     }
     bool photoTaken(const std::string& name) const { return read_png(dir.file(name)).has_value(); }
 

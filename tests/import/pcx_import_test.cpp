@@ -458,9 +458,9 @@ int openFiles() {
 TEST_F(PcxImportTest, AnImportGivesBackAllItsMemoryAndItsFile) {
     start(machine(Adapter::vga, 5));
     const uint32_t freeBefore = heap::free_above_top();
-    const int filesBefore = openFiles();
     const std::string name = put("MEM.PCX", encode(pictureOf(formats[7], 51)));
-    photographNext("question.png");
+    photographNext("question.png");  // the script is a file the host keeps open
+    const int filesBefore = openFiles();
     ASSERT_EQ(load(name), 1);
     EXPECT_LT(heap::free_above_top(), freeBefore);
     closePcxFile();

@@ -99,8 +99,8 @@ TEST(PcxMenu, FromTheMainMenuToAPreviewAndBack) {
     ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
     EXPECT_EQ(run.out.find("Internal Error"), std::string::npos) << run.out;
 
-    EXPECT_TRUE(screen_text::shows(folder.shot("help4.png"), "Import a PCX File "));
-    EXPECT_TRUE(screen_text::shows(folder.shot("question.png"), "palette?  Doing so may  "));
+    EXPECT_TRUE(dialog_test::shows(folder.shot("help4.png"), "Import a PCX File "));
+    EXPECT_TRUE(dialog_test::shows(folder.shot("question.png"), "palette?  Doing so may  "));
 
     // The picture in its own colours around the menu, in the 640 x 350 mode.
     const PngImage menu = folder.shot("menu.png");
@@ -119,7 +119,7 @@ TEST(PcxMenu, FromTheMainMenuToAPreviewAndBack) {
     EXPECT_EQ(menu.at(r.x + 1, r.y + r.h / 2), paletteColour(p.palette, 15)) << "the menu's fill";
     for (const char* row : {"PCX Menu", "Color Map Options", "Output Options", "Tessarix Options", "Preview the Tessarix",
                             "Make the Tessarix", "Exit - Make Tessarix", "Exit - No Tessarix", "Okay", "Exit"})
-        EXPECT_TRUE(screen_text::shows(menu, row)) << row;
+        EXPECT_TRUE(dialog_test::shows(menu, row)) << row;
 
     expectStereogramOf(folder.shot("preview.png"), p, "preview");
     // After the preview the picture comes back as it was, under the menu again.
@@ -130,13 +130,13 @@ TEST(PcxMenu, FromTheMainMenuToAPreviewAndBack) {
         for (int x = 0; x < 640; ++x)
             if (!r.contains(x, y)) changed += again.at(x, y) != menu.at(x, y);
     EXPECT_EQ(changed, 0);
-    EXPECT_TRUE(screen_text::shows(again, "PCX Menu"));
+    EXPECT_TRUE(dialog_test::shows(again, "PCX Menu"));
 
     // Back in the configured mode.
     const PngImage main = folder.shot("main.png");
     EXPECT_EQ(main.width, 640);
     EXPECT_EQ(main.height, 480);
-    EXPECT_TRUE(screen_text::shows(main, "Main Menu"));
+    EXPECT_TRUE(dialog_test::shows(main, "Main Menu"));
 }
 
 TEST(PcxMenu, MakeAndExitMakingConvertWithTheImportsFormat) {
@@ -157,7 +157,7 @@ TEST(PcxMenu, MakeAndExitMakingConvertWithTheImportsFormat) {
         ASSERT_EQ(run.exit_code, 0) << c.name << run.out << run.err;
         EXPECT_EQ(run.out.find("Internal Error"), std::string::npos) << run.out;
         expectStereogramOf(folder.shot("made.png"), p, c.name);
-        EXPECT_TRUE(screen_text::shows(folder.shot("main.png"), "Main Menu")) << c.name;
+        EXPECT_TRUE(dialog_test::shows(folder.shot("main.png"), "Main Menu")) << c.name;
     }
 }
 
@@ -169,7 +169,7 @@ TEST(PcxMenu, ExitWithoutATessarixAndTheExitButton) {
         ASSERT_EQ(run.exit_code, 0) << keys << run.out << run.err;
         const PngImage main = folder.shot("main.png");
         EXPECT_EQ(main.height, 480) << keys;
-        EXPECT_TRUE(screen_text::shows(main, "Main Menu")) << keys;
+        EXPECT_TRUE(dialog_test::shows(main, "Main Menu")) << keys;
     }
 }
 
@@ -185,17 +185,17 @@ TEST(PcxMenu, ADamagedFileReturnsToTheMainMenuInItsMode) {
     ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
     const PngImage message = folder.shot("message.png");
     EXPECT_EQ(message.height, 350);
-    EXPECT_TRUE(screen_text::shows(message, "incomplete or has  "));
+    EXPECT_TRUE(dialog_test::shows(message, "incomplete or has  "));
     const PngImage main = folder.shot("main.png");
     EXPECT_EQ(main.height, 480);
-    EXPECT_TRUE(screen_text::shows(main, "Main Menu"));
+    EXPECT_TRUE(dialog_test::shows(main, "Main Menu"));
 }
 
 TEST(PcxMenu, CancellingTheFileSelectorReturnsToTheMainMenu) {
     ProgramFolder folder;
     const ProgramRun run = folder.run("key Esc\nkey Down x9\nkey Enter\nkey Esc\nkey Esc\n" + aboutAndQuit);
     ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
-    EXPECT_TRUE(screen_text::shows(folder.shot("main.png"), "Main Menu"));
+    EXPECT_TRUE(dialog_test::shows(folder.shot("main.png"), "Main Menu"));
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
-// Finding text of the 8 x 8 dialog font on a snapshot.
+// Finding text of the 8 x 8 dialog font on a snapshot, with the glyphs of the console
+// font it is made from.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
-#include "font8x8.inc"
+#include "tests/support/console_font.h"
 #include "tests/support/png_image.h"
 
-namespace screen_text {
+namespace dialog_test {
 
 struct Spot {
     int x = 0, y = 0;
@@ -22,7 +24,7 @@ inline std::optional<Spot> find_text(const PngImage& image, const std::string& t
         bool have_ink = false, have_paper = false;
         uint32_t ink = 0, paper = 0;
         for (int i = 0; i < n; ++i) {
-            const unsigned char* glyph = font8x8[static_cast<unsigned char>(text[static_cast<std::size_t>(i)])];
+            const ConsoleGlyph& glyph = console_glyph(text[static_cast<std::size_t>(i)]);
             for (int r = 0; r < 8; ++r)
                 for (int b = 0; b < 8; ++b) {
                     const uint32_t p = image.at(x0 + 8 * i + b, y0 + r);
@@ -49,4 +51,4 @@ inline std::optional<Spot> find_text(const PngImage& image, const std::string& t
 
 inline bool shows(const PngImage& image, const std::string& text) { return find_text(image, text).has_value(); }
 
-}  // namespace screen_text
+}  // namespace dialog_test
