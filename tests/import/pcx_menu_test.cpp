@@ -3,7 +3,9 @@
 // to the main menu in the configured mode with every byte of memory given back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "core/config.h"
@@ -76,14 +78,16 @@ const std::string toThePicture =
 // From the main menu: About (the memory check runs before it), then Quit.
 const std::string aboutAndQuit = "snap main.png\nkey Home\nkey Enter\nkey Esc\nkey End\nkey Enter\nkey 'n'\n";
 
-// The stereogram on a snapshot carries the levels of the picture.
-void expectStereogramOf(const PngImage& shot, const Picture& p, const std::string& what) {
+// The stereogram on a snapshot carries the levels of the picture (colour c stands for
+// c, or c - 16 above 8, moved by `raise`), at the strip width of interocular choice.
+void expectStereogramOf(const PngImage& shot, const Picture& p, const std::string& what, int choice = 1,
+                        const std::map<int, int>& raise = {}) {
     ASSERT_EQ(shot.width, 640) << what;
     ASSERT_EQ(shot.height, 350) << what;
     const std::vector<int> dots = numbersOf(shot);
-    const DepthReading r = readDepth(dots, 640, 350, stripWidthFor(640, 1), [&](int i) {
+    const DepthReading r = readDepth(dots, 640, 350, stripWidthFor(640, choice), [&](int i) {
         const int c = p.index[static_cast<std::size_t>(i)];
-        return c <= 8 ? c : c - 16;
+        return (c <= 8 ? c : c - 16) + (raise.count(c) ? raise.at(c) : 0);
     });
     EXPECT_EQ(r.wrong, 0) << what;
     EXPECT_GT(r.decoded, r.considered * 9 / 10) << what;
@@ -159,6 +163,52 @@ TEST(PcxMenu, MakeAndExitMakingConvertWithTheImportsFormat) {
         expectStereogramOf(folder.shot("made.png"), p, c.name);
         EXPECT_TRUE(dialog_test::shows(folder.shot("main.png"), "Main Menu")) << c.name;
     }
+}
+
+TEST(PcxMenu, TheDialogsChangeTheImportsSettingsOnly) {
+    ProgramFolder folder;
+    const Picture p = levelPicture();
+    folder.dir.write("LEVELS.PCX", asString(encode(p)));
+    const std::string settingsBefore = folder.dir.read("QMX_DEMO.CFG");
+    const ProgramRun run = folder.run(
+        toThePicture +
+        // Color Map Options: the colour on the middle row (colour 0, level 0) one level up.
+        "key Enter\nsnap colours.png\nkey Right\nkey Enter\n"
+        // Tessarix Options: the third interocular distance.
+        "key Down x2\nkey Enter\nsnap options.png\nkey Down\nkey Enter\n"
+        // Output Options: TIFF (color) to a disk file; then Make.
+        "key Up\nkey Enter\nkey Down x25\nkey Enter\nkey Down x3\nkey Enter\ntype \"out\"\nkey Enter\n"
+        "snap made.png\nkey Space\nkey Esc\n"
+        // A second import has the settings of the file again: Make previews.
+        "key Enter\nkey Esc\ntype \"levels\"\nkey Enter\nkey Enter\nkey Down x4\nkey Enter\nsnap second.png\n"
+        "key Space\nkey Esc\n" +
+        aboutAndQuit);
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("Internal Error"), std::string::npos) << run.out;
+    EXPECT_TRUE(dialog_test::shows(folder.shot("colours.png"), "Color Map Options"));
+    EXPECT_TRUE(dialog_test::shows(folder.shot("options.png"), "Tessarix Options"));
+
+    // The Make: interocular 3 (80-pixel strips), colour 0 raised one level, in a TIFF
+    // file that shows what the screen showed.
+    const PngImage made = folder.shot("made.png");
+    expectStereogramOf(made, p, "with the dialogs' settings", 2, {{0, 1}});
+    ASSERT_TRUE(fs::exists(folder.dir.file("OUT.TIF")));
+    const std::string tool = imageMagick();
+    ASSERT_FALSE(tool.empty());
+    FILE* pipe = popen((tool + " 'tiff:" + folder.dir.file("OUT.TIF") + "' -depth 8 rgb:-").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::vector<uint8_t> rgb(640 * 350 * 3);
+    const std::size_t n = std::fread(rgb.data(), 1, rgb.size(), pipe);
+    pclose(pipe);
+    ASSERT_EQ(n, rgb.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < 640 * 350; ++i)
+        differ += made.rgb[i] != static_cast<uint32_t>(rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2]);
+    EXPECT_EQ(differ, 0);
+
+    // The second import: the settings file's map, interocular and format.
+    expectStereogramOf(folder.shot("second.png"), p, "the file's settings again");
+    EXPECT_EQ(folder.dir.read("QMX_DEMO.CFG"), settingsBefore);
 }
 
 TEST(PcxMenu, ExitWithoutATessarixAndTheExitButton) {
