@@ -13,6 +13,7 @@
 #include "tests/import/pcx_builder.h"
 #include "tests/import/pcx_fixture.h"
 #include "tests/import/stereo_decode.h"
+#include "tests/output/ghostscript.h"
 #include "tests/support/png_image.h"
 #include "tests/support/program_run.h"
 #include "tests/support/screen_text.h"
@@ -209,6 +210,39 @@ TEST(PcxMenu, TheDialogsChangeTheImportsSettingsOnly) {
     // The second import: the settings file's map, interocular and format.
     expectStereogramOf(folder.shot("second.png"), p, "the file's settings again");
     EXPECT_EQ(folder.dir.read("QMX_DEMO.CFG"), settingsBefore);
+}
+
+// A Make to a "PostScript (color)" file from the import: Ghostscript draws the page, and
+// every sample carries the colour number the screen showed (its four bits as cyan,
+// magenta, yellow and black ink; each line of the image a picture column, bottom up).
+TEST(PcxMenu, AMakeToPostScriptPrintsWhatTheScreenShowed) {
+    ProgramFolder folder;
+    const Picture p = levelPicture();
+    folder.dir.write("LEVELS.PCX", asString(encode(p)));
+    const ProgramRun run = folder.run(toThePicture +
+                                      "key Down\nkey Enter\nkey Down x22\nkey Enter\nkey Down x3\nkey Enter\n"
+                                      "type \"out\"\nkey Enter\nsnap made.png\nkey Space\nkey Esc\n" +
+                                      aboutAndQuit);
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    const PngImage made = folder.shot("made.png");
+    expectStereogramOf(made, p, "the PostScript Make");
+    ASSERT_TRUE(fs::exists(folder.dir.file("OUT.CPS")));
+    ImagePlacement at;
+    at.samples = 350;  // 175 bytes of two samples for each picture column
+    at.rows = 640;
+    const std::optional<Rendered> page = render_with_ghostscript(folder.dir.file("OUT.CPS"), "pamcmyk32", at,
+                                                                 folder.dir.file("page.pam"));
+    ASSERT_TRUE(page.has_value());
+    const std::vector<int> shown = numbersOf(made);
+    int wrong = 0;
+    for (int x = 0; x < 640; ++x)
+        for (int s = 0; s < 350; ++s) {
+            int inks = 0;
+            for (int ink = 0; ink < 4; ++ink)
+                if (page->at(at.x(s), at.y(x), ink) > 127) inks |= 1 << ink;
+            wrong += inks != (shown[static_cast<std::size_t>((349 - s) * 640 + x)] & 15);
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(PcxMenu, ExitWithoutATessarixAndTheExitButton) {
