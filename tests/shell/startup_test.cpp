@@ -70,6 +70,9 @@ TEST(Startup, RefusalsOnTheTextScreen) {
     const Case cases[] = {
         {.what = "DOS below 2", .env = {{"QMX_DOS_VERSION", "1.10"}},
          .out = "You must have DOS 2.0 or higher to run this program.\n", .exit_code = 1},
+        // DOS 2.0 itself is enough (it gives no argv[0]: the file is found in the folder).
+        {.what = "DOS 2.00", .env = {{"QMX_DOS_VERSION", "2.00"}, {"QMX_ADAPTER", "ibm8514"}},
+         .out = unsupported, .exit_code = 1},
         {.what = "a byte more", .length_change = +1, .out = corrupted, .exit_code = 1},
         {.what = "a byte less", .length_change = -1, .out = corrupted, .exit_code = 1},
         {.what = "another name", .name = "TESSARIX.EXE", .out = "Internal Error: main line 943\n", .exit_code = 1},
@@ -122,10 +125,10 @@ TEST(Startup, UnknownSwitchWarnsAndGoesOn) {
         {{"-1", "-"}, "WARNING - Unrecognizable -1 switch\nWARNING - Unrecognizable - switch\n"},
     };
     for (const auto& c : cases) {
-        // An adapter without modes ends the start-up right after the switches.
+        // An adapter without modes ends the start-up right after the switches: the
+        // warnings, each once, then the refusal.
         ProgramRun run = program.run({{"QMX_ADAPTER", "ibm8514"}}, c.args);
-        EXPECT_EQ(run.out.substr(0, c.warnings.size()), c.warnings);
-        EXPECT_NE(run.out.find("Your video adapter is not supported."), std::string::npos) << run.out;
+        EXPECT_EQ(run.out, c.warnings + unsupported);
     }
 }
 
@@ -168,6 +171,29 @@ TEST(Startup, SwitchesForceTheAdapterAndTurnTheMouseOff) {
     ASSERT_FALSE(noMouse.empty());
     EXPECT_EQ(switchedOff, noMouse);
     EXPECT_NE(withMouse, noMouse);
+}
+
+// The settings file is the one beside the program file, wherever the program is started
+// from: one that cannot be read there is named; one in the start folder is not read.
+TEST(Startup, TheSettingsFileIsTheOneBesideTheProgram) {
+    const std::string warning = "WARNING: Your configuration file QMX_DEMO.CFG cannot be correctly read.\n";
+    struct Case {
+        const char* what;
+        bool besideTheProgram, inTheStartFolder;
+    } const cases[] = {
+        {"beside the program", true, false},
+        {"in the start folder", false, true},
+    };
+    for (const Case& c : cases) {
+        ProgramCopy program;
+        TempDir start;  // C:; the program's own folder is another drive
+        if (c.besideTheProgram) program.dir.write("QMX_DEMO.CFG", "not a settings file");
+        if (c.inTheStartFolder) start.write("QMX_DEMO.CFG", "not a settings file");
+        start.write("script.txt", "key Enter\n");
+        ProgramRun run = run_program({program.path}, {{"QMX_INPUT", start.file("script.txt")}}, start.path());
+        EXPECT_EQ(run.out.find(warning) != std::string::npos, c.besideTheProgram) << c.what << "\n" << run.out;
+        EXPECT_EQ(run.exit_code, 3) << c.what;  // the script ends in the program's first waits
+    }
 }
 
 TEST(Startup, FloppyNotice) {
