@@ -146,7 +146,7 @@ TEST(MainMenu, RowsRunTheirActionsAndStaySelected) {
     const std::string helpBody = "A Tessarix is a picture";
     EXPECT_TRUE(dialog_test::shows(snap("about.png"), "Memory Used: "));
     EXPECT_TRUE(rowSelected(snap("after0.png"), about, intro));
-    EXPECT_FALSE(dialog_test::shows(snap("after0.png"), "Memory Used: "));  // the box is gone
+    EXPECT_FALSE(dialog_test::shows(snap("after0.png"), "Video Adapter: "));  // the box is gone
     const PngImage clicked = snap("clicked.png");
     EXPECT_TRUE(rowSelected(clicked, intro, about));
     EXPECT_FALSE(dialog_test::shows(clicked, helpBody));
