@@ -105,6 +105,7 @@ struct StripLog {
     int ringFaults = 0;
     int patternFaults = 0;  // the fusion-dot pattern, checked with every strip
     int finishes = 0;
+    int hideCountAtFinish = -1;  // the pointer's hide count when finish ran
 };
 StripLog stripLog;
 
@@ -130,7 +131,10 @@ void loggingSlot(uint8_t* strip) {
             log.patternFaults += stereoPass.fusionPattern[c][i] != (i < stereoPass.fusionLength / 2 ? 0 : 255);
 }
 
-void loggingFinish() { ++stripLog.finishes; }
+void loggingFinish() {
+    ++stripLog.finishes;
+    stripLog.hideCountAtFinish = mouse_hide_count();
+}
 
 // Runs the conversion with the logging slots; gives back the finished capture buffer.
 Bytes logConversion(const ColorMap& map, int choice, unsigned seed, uint16_t freshStart = 0) {
@@ -255,6 +259,21 @@ TEST_F(StereoPassTest, ThreeStripBuffersGiveTheSameStereogramAsAFullRing) {
     EXPECT_TRUE(three == full);
 }
 
+// The heap gives back blocks as earlier work left them: the fusion-dot pattern is
+// cleared before its dots are set, wherever it lands.
+TEST_F(StereoPassTest, TheFusionPatternIsClearedOnMemoryLeftDirty) {
+    boot(vgaMachine());
+    const std::size_t dirty = heap::free_above_top() - heap::header_bytes;
+    void* block = heap::alloc(static_cast<uint32_t>(dirty));
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 0xA5, dirty);
+    heap::free(block);
+    draw_level_picture();
+    EXPECT_FALSE(logConversion(absoluteMap(), 1, 77).empty());
+    EXPECT_EQ(stripLog.patternFaults, 0);
+    EXPECT_EQ(stripLog.ringFaults, 0);
+}
+
 TEST_F(StereoPassTest, TooLittleMemoryGivesMessage0AndShowsNothing) {
     struct Case { const char* what; double stripBuffers; };
     const Case cases[] = {
@@ -297,7 +316,9 @@ TEST_F(StereoPassTest, LevelsBeyondTheBoundRejectTheResultAfterAllStrips) {
     demoRunning = 0;
 
     photographMessages(2);  // nothing is shown, so no key is waited for
+    const uint32_t freeBefore = heap::free_above_top();
     preview(map, 1);
+    EXPECT_EQ(heap::free_above_top(), freeBefore);  // the capture buffer too
     // The picture stays, with the progress marks at the top and bottom of every strip.
     const Bytes after = screen();
     EXPECT_TRUE(photographWas(0, 29));  // the drift, after the strips
@@ -368,6 +389,15 @@ TEST_F(StereoPassTest, InternalChecks) {
     EXPECT_INTERNAL_ERROR(captureRegion(10, 0, 10, 480), "stereo", 348);
     EXPECT_INTERNAL_ERROR(captureRegion(0, 5, 640, 5), "stereo", 349);
     EXPECT_INTERNAL_ERROR(captureRegion(0, 0, 100, 480), "stereo", 350);
+    uint8_t* oneRow = captureRegion(0, 5, 8, 6);  // the smallest region: 8 x 1
+    EXPECT_NE(oneRow, nullptr);
+    heap::free(oneRow);
+    // 40 strips of 16 pixels are the most there may be.
+    uint8_t* whole = captureRegion(0, 0, 640, 480);
+    ASSERT_NE(whole, nullptr);
+    stereoPass.stripWidth = 16;
+    EXPECT_EQ(convertStrips(map, levelError), 1);
+    heap::free(whole);
     stereoPass.regionWidth = 600;  // not a multiple of 64
     EXPECT_INTERNAL_ERROR(convertStrips(map, levelError), "stereo", 238);
     stereoPass.stripWidth = 8;  // 80 strips
@@ -413,6 +443,79 @@ TEST_F(StereoPassTest, TheFreshDotPositionCarriesOverBetweenConversions) {
     EXPECT_NE(fromThere, fromZero);
     draw_level_picture();
     EXPECT_EQ(logConversion(absoluteMap(), 1, 99, after), fromThere);
+}
+
+// The pointer lies over the middle of the screen, where every box stands. The pass shows
+// it over each of its messages (the box photographed looks as it does drawn with the
+// pointer visible) and hides it again after it (the finish slot finds it hidden, as the
+// conversion has it).
+TEST_F(StereoPassTest, ThePointerIsShownOverTheMessagesOfThePassAndHiddenAgain) {
+    struct Case {
+        const char* what;
+        double stripBuffers;  // memory for that many strip buffers; 0: all there is
+        int picture;          // 0: the level picture, 1: drifting relative levels, 2: climbing
+        std::vector<int> messages;
+        bool shown;  // the result is shown and waits for a key
+    };
+    const Case cases[] = {
+        {"two and a half strip buffers", 2.5, 0, {0}, false},
+        {"no room for the capture", -3, 0, {0}, false},
+        {"drifting relative levels", 0, 1, {29}, true},
+        {"levels beyond the bound", 0, 2, {29, 20}, false},
+    };
+    for (const Case& c : cases) {
+        Machine m = vgaMachine();
+        m.mouse = settings::MouseKind::two_buttons;
+        boot(m);
+        if (c.stripBuffers != 0) {
+            m.heapKb = heapKbFor(c.stripBuffers);
+            boot(m);
+        }
+        ASSERT_TRUE(mouse_in_use()) << c.what;
+        ColorMap map = absoluteMap();
+        map.relative = c.picture != 0;
+        auto draw = [&] {
+            if (c.picture == 0) draw_level_picture();
+            if (c.picture == 1) drawRows([](int y) { return y < 300 ? 0 : std::min((y - 300) / 4, 20) % 16; });
+            if (c.picture == 2) drawRows([](int y) { return std::min(y, 100) % 16; });
+        };
+        draw();
+        mouse_driver::host_move_to_pixel(320, 240);
+        photographMessages(static_cast<int>(c.messages.size()), c.shown ? "key Enter\n" : "");
+        preview(map, 1);
+        ASSERT_EQ(mouse_hide_count(), 0) << c.what;
+        for (std::size_t i = 0; i < c.messages.size(); ++i)
+            EXPECT_TRUE(photographWas(static_cast<int>(i), c.messages[i])) << c.what << " " << c.messages[i];
+
+        draw();  // the result may stand on the screen now
+        countMessages();
+        logConversion(map, 1, 3);
+        EXPECT_EQ(demoMessageCount, static_cast<int>(c.messages.size())) << c.what;
+        EXPECT_EQ(stripLog.hideCountAtFinish, 1) << c.what;
+        demoRunning = 0;
+    }
+}
+
+// While the result waits for its key the pointer stays hidden, with the fusion dots or
+// without: the screen photographed then is the screen with the pointer hidden.
+TEST_F(StereoPassTest, ThePointerStaysHiddenOverTheResultUntilTheKey) {
+    for (int fusionDots : {0, 1}) {
+        Machine withMouse;
+        withMouse.mode = 5;
+        boot(withMouse);
+        draw_level_picture();
+        mouse_driver::host_move_to_pixel(320, 240);
+        script("snap " + dir.file("waiting.png") + "\nkey Enter\n");
+        preview(absoluteMap(), 1, 0, fusionDots);
+        EXPECT_EQ(mouse_hide_count(), 0) << fusionDots;
+        mouse_hide();
+        ASSERT_TRUE(host::snapshot(dir.file("hidden.png")));
+        mouse_show();
+        const std::optional<PngImage> waiting = read_png(dir.file("waiting.png"));
+        const std::optional<PngImage> hidden = read_png(dir.file("hidden.png"));
+        ASSERT_TRUE(waiting && hidden) << fusionDots;
+        EXPECT_TRUE(waiting->rgb == hidden->rgb) << fusionDots;
+    }
 }
 
 // After the stereogram is shown: notice 2 stays up its 27 ticks, then the pass throws away

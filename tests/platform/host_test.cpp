@@ -8,7 +8,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "font8x16.inc"
 #include "platform/host/sdl_keys.h"
@@ -184,43 +187,45 @@ ProgramRun run_probe(const TempDir& dir, const std::string& script, std::map<std
     return run_program(argv, env, dir.path());
 }
 
-TEST(HostRun, KeysReachTheProgramAndTheEndOfTheScriptEndsTheRunWithCode3) {
+// A script in, the exit code, standard output and standard error out.
+TEST(HostRun, HowTheScriptEndsTheRun) {
     TempDir dir;
-    ProgramRun r = run_probe(dir, "type \"a\"\nkey shift+Home\n");
-    EXPECT_EQ(r.exit_code, 3);
-    EXPECT_EQ(r.out, "key 61 1E\nkey 37 47\nprobe exit handler\n");  // atexit handlers ran
-    EXPECT_EQ(r.err, "input script ended\n");
-}
-
-TEST(HostRun, ScriptEndingDuringExitProcessingStillEndsWithCode3) {
-    TempDir dir;
-    ProgramRun r = run_probe(dir, "key Enter x3\n", {}, {"--read-key-at-exit"});
-    EXPECT_EQ(r.exit_code, 3);
-    EXPECT_EQ(r.out, "key 0D 1C\nkey 0D 1C\nkey 0D 1C\n");
-    EXPECT_EQ(r.err, "input script ended\n");
-}
-
-TEST(HostRun, HeadlessWithoutAScriptEndsAtTheFirstWait) {
-    TempDir dir;
-    ProgramRun r = run_probe(dir, "");
-    EXPECT_EQ(r.exit_code, 3);
-    EXPECT_EQ(r.err, "input script ended\n");
-    EXPECT_EQ(r.out, "probe exit handler\n");
-}
-
-TEST(HostRun, UnreadableScriptLineEndsWithCode4NamingTheLine) {
-    TempDir dir;
-    ProgramRun r = run_probe(dir, "key Enter\n\nfrobnicate 3\n");
-    EXPECT_EQ(r.exit_code, 4);
-    EXPECT_EQ(r.out, "");  // nothing ran
-    EXPECT_NE(r.err.find("line 3 (frobnicate 3)"), std::string::npos) << r.err;
-
-    // A script that is not there, or a folder in its place, is no empty script.
-    for (const std::string& path : {dir.file("no such script"), dir.path()}) {
-        ProgramRun unreadable = run_probe(dir, "", {{"QMX_INPUT", path}});
-        EXPECT_EQ(unreadable.exit_code, 4) << path;
-        EXPECT_EQ(unreadable.out, "") << path;
-        EXPECT_EQ(unreadable.err.rfind("input script " + path + " cannot be read: ", 0), 0u) << unreadable.err;
+    enum Match { whole, contains, starts };
+    struct Case {
+        const char* what;
+        std::string script;  // "" runs without one (QMX_INPUT empty unless env names one)
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+        int exit_code;
+        std::string out;
+        std::string err;
+        Match err_match;
+    };
+    const Case cases[] = {
+        // The end of the script ends the run with code 3 after the exit handlers ran.
+        {"keys reach the program", "type \"a\"\nkey shift+Home\n", {}, {}, 3,
+         "key 61 1E\nkey 37 47\nprobe exit handler\n", "input script ended\n", whole},
+        {"the script ends during exit processing", "key Enter x3\n", {"--read-key-at-exit"}, {}, 3,
+         "key 0D 1C\nkey 0D 1C\nkey 0D 1C\n", "input script ended\n", whole},
+        {"headless without a script ends at the first wait", "", {}, {}, 3, "probe exit handler\n",
+         "input script ended\n", whole},
+        // A line that cannot be read is named, and nothing runs.
+        {"an unreadable line", "key Enter\n\nfrobnicate 3\n", {}, {}, 4, "", "line 3 (frobnicate 3)", contains},
+        // A script that is not there, or a folder in its place, is no empty script.
+        {"no such script", "", {}, {{"QMX_INPUT", dir.file("no such script")}}, 4, "",
+         "input script " + dir.file("no such script") + " cannot be read: ", starts},
+        {"a folder for a script", "", {}, {{"QMX_INPUT", dir.path()}}, 4, "",
+         "input script " + dir.path() + " cannot be read: ", starts},
+    };
+    for (const Case& c : cases) {
+        ProgramRun r = run_probe(dir, c.script, c.env, c.args);
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.what;
+        EXPECT_EQ(r.out, c.out) << c.what;
+        switch (c.err_match) {
+        case whole: EXPECT_EQ(r.err, c.err) << c.what; break;
+        case contains: EXPECT_NE(r.err.find(c.err), std::string::npos) << c.what << "\n" << r.err; break;
+        case starts: EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << c.what << "\n" << r.err; break;
+        }
     }
 }
 

@@ -76,6 +76,13 @@ TEST_F(Hooks, BreakAndPrintScreenDoNothingAndEveryVectorComesBack) {
     unhookBreakAndErrors();
     unhookPrintScreen();
     for (int i = 0; i < 5; ++i) EXPECT_EQ(dos::get_vector(vectors[i]), before[i]) << std::hex << vectors[i];
+    // After the way out the hooks can be put in place again, and taken out again.
+    hookBreakAndErrors();
+    hookPrintScreen();
+    for (int i = 0; i < 5; ++i) EXPECT_NE(dos::get_vector(vectors[i]), before[i]) << std::hex << vectors[i];
+    unhookBreakAndErrors();
+    unhookPrintScreen();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(dos::get_vector(vectors[i]), before[i]) << std::hex << vectors[i];
 }
 
 }  // namespace

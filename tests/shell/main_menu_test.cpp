@@ -59,6 +59,8 @@ TEST(MainMenu, WaysOut) {
         {"quit row, no form", "key Down x11\nkey Enter\nkey 'x'\n", false},
         {"quit row by double click", rowClick(11) + "dclick\nkey 'Y'\n", true},
         {"quit button by click", "click " + std::to_string(quitButtonX) + " " + std::to_string(quitButtonY) + "\nkey 'y'\n", true},
+        // Tab goes from "Okay" to "Quit".
+        {"quit button by Tab", "key Tab\nkey Enter\nkey 'y'\n", true},
         {"esc, then yes", "key Esc\nkey Enter\nkey 'n'\n", false},
         // No keeps the row: Enter then runs Quit, not the About box of row 0.
         {"esc, no, same row", "key End\nkey Esc\nkey Tab\nkey Enter\nkey Enter\nkey 'y'\n", true},
@@ -144,11 +146,13 @@ TEST(MainMenu, RowsRunTheirActionsAndStaySelected) {
     const std::string helpBody = "A Tessarix is a picture";
     EXPECT_TRUE(screen_text::shows(snap("about.png"), "Memory Used: "));
     EXPECT_TRUE(rowSelected(snap("after0.png"), about, intro));
+    EXPECT_FALSE(screen_text::shows(snap("after0.png"), "Video Adapter: "));  // the box is gone
     const PngImage clicked = snap("clicked.png");
     EXPECT_TRUE(rowSelected(clicked, intro, about));
     EXPECT_FALSE(screen_text::shows(clicked, helpBody));
     EXPECT_TRUE(screen_text::shows(snap("help0.png"), helpBody));
     EXPECT_TRUE(rowSelected(snap("after1.png"), intro, about));
+    EXPECT_FALSE(screen_text::shows(snap("after1.png"), helpBody));
 }
 
 // The figure in K that the About box shows after `label`, or -1.

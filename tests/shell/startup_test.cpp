@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "tests/support/png_image.h"
 #include "tests/support/program_run.h"
@@ -41,75 +44,72 @@ const std::string notOpened =
     "the same directory as QMX_DEMO.EXE when you run it.\n";
 const std::string corrupted = "\nError. The executable file QMX_DEMO.EXE has been\nmodified or corrupted.\n";
 
-TEST(Startup, RefusesDosBelowTwo) {
-    ProgramCopy program;
-    ProgramRun run = program.run({{"QMX_DOS_VERSION", "1.10"}});
-    EXPECT_EQ(run.out, "You must have DOS 2.0 or higher to run this program.\n");
-    EXPECT_EQ(run.exit_code, 1);
-}
+const std::string unsupported =
+    "\nYour video adapter is not supported.\n\n"
+    "Tessarix Workshop supports CGA, MCGA, EGA, VGA, and\n"
+    "Hercules (monochrome) video adapters.\n"
+    "For best results, try an EGA or VGA adapter.\n";
 
-TEST(Startup, RefusesAProgramFileOfAnotherLength) {
-    for (int change : {+1, -1}) {
-        ProgramCopy program;
-        auto size = fs::file_size(program.path);
-        if (change > 0) {
-            std::ofstream(program.path, std::ios::binary | std::ios::app).put('\0');
-        } else {
-            fs::resize_file(program.path, size - 1);
+// The start-ups that end on the text screen: what the program file, its name, its
+// folder and the machine are, and what the user reads and the exit code.
+TEST(Startup, RefusalsOnTheTextScreen) {
+    struct Case {
+        const char* what;
+        std::string name = "QMX_DEMO.EXE";
+        int length_change = 0;                  // bytes added to or cut from the file
+        const char* twin = nullptr;             // another file beside it under this name
+        bool elsewhere = false;                 // started from another folder
+        std::map<std::string, std::string> env = {};
+        std::optional<std::string> out = {};    // the whole standard output
+        std::vector<std::string> out_has = {};
+        std::vector<std::string> out_lacks = {};
+        std::optional<int> exit_code = {};
+        std::string err_has = {};
+    };
+    const std::string adapter_refused = "Your video adapter is not supported.";
+    const Case cases[] = {
+        {.what = "DOS below 2", .env = {{"QMX_DOS_VERSION", "1.10"}},
+         .out = "You must have DOS 2.0 or higher to run this program.\n", .exit_code = 1},
+        // DOS 2.0 itself is enough (it gives no argv[0]: the file is found in the folder).
+        {.what = "DOS 2.00", .env = {{"QMX_DOS_VERSION", "2.00"}, {"QMX_ADAPTER", "ibm8514"}},
+         .out = unsupported, .exit_code = 1},
+        {.what = "a byte more", .length_change = +1, .out = corrupted, .exit_code = 1},
+        {.what = "a byte less", .length_change = -1, .out = corrupted, .exit_code = 1},
+        {.what = "another name", .name = "TESSARIX.EXE", .out = "Internal Error: main line 943\n", .exit_code = 1},
+        {.what = "the name in small letters", .name = "qmx_demo.exe", .env = {{"QMX_ADAPTER", "ibm8514"}},
+         .out_has = {adapter_refused}, .out_lacks = {"Internal Error"}},
+        // Its DOS path names the file that runs, not the alias DOS gives a case twin.
+        {.what = "beside a case twin", .name = "qmx_demo.exe", .twin = "QMX_DEMO.EXE",
+         .env = {{"QMX_ADAPTER", "ibm8514"}}, .out_has = {adapter_refused}, .out_lacks = {"Internal Error"}},
+        // DOS 2.x gives no argv[0]: the file is found beside the current folder's root...
+        {.what = "DOS 2 from its folder", .env = {{"QMX_DOS_VERSION", "2.10"}, {"QMX_ADAPTER", "ibm8514"}},
+         .out_has = {adapter_refused}},
+        // ...and not when the program was started from another folder.
+        {.what = "DOS 2 from elsewhere", .elsewhere = true, .env = {{"QMX_DOS_VERSION", "2.10"}},
+         .out = notOpened, .exit_code = 1},
+        {.what = "8514", .env = {{"QMX_ADAPTER", "ibm8514"}}, .out = unsupported, .exit_code = 1},
+        {.what = "AT&T 400", .env = {{"QMX_ADAPTER", "att400"}}, .out = unsupported, .exit_code = 1},
+        {.what = "3270 PC", .env = {{"QMX_ADAPTER", "pc3270"}}, .out = unsupported, .exit_code = 1},
+        {.what = "no floppy notice on a hard drive", .env = {{"QMX_ADAPTER", "ibm8514"}}, .out_lacks = {"floppy"}},
+        {.what = "a bad setting", .env = {{"QMX_ADAPTER", "super"}}, .out = "", .exit_code = 2,
+         .err_has = "QMX_ADAPTER=super"},
+    };
+    for (const Case& c : cases) {
+        ProgramCopy program(c.name);
+        if (c.length_change > 0) std::ofstream(program.path, std::ios::binary | std::ios::app).put('\0');
+        if (c.length_change < 0) fs::resize_file(program.path, fs::file_size(program.path) - 1);
+        if (c.twin) program.dir.write(c.twin, "another file altogether");
+        TempDir elsewhere;
+        ProgramRun run = run_program({program.path}, c.env, c.elsewhere ? elsewhere.path() : program.dir.path());
+        if (c.out) {
+            EXPECT_EQ(run.out, *c.out) << c.what;
         }
-        ProgramRun run = program.run();
-        EXPECT_EQ(run.out, corrupted) << "change " << change;
-        EXPECT_EQ(run.exit_code, 1);
-    }
-}
-
-TEST(Startup, RefusesAProgramFileUnderAnotherName) {
-    ProgramCopy program("TESSARIX.EXE");
-    ProgramRun run = program.run();
-    EXPECT_EQ(run.out, "Internal Error: main line 943\n");
-    EXPECT_EQ(run.exit_code, 1);
-}
-
-TEST(Startup, AcceptsTheNameInAnyCase) {
-    ProgramCopy program("qmx_demo.exe");
-    ProgramRun run = program.run({{"QMX_ADAPTER", "ibm8514"}});
-    EXPECT_EQ(run.out.find("Internal Error"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Your video adapter is not supported."), std::string::npos) << run.out;
-}
-
-// Beside another file whose name differs only in case, the program still finds itself:
-// its DOS path names the file that runs, not the alias DOS gives a case twin.
-TEST(Startup, BesideACaseTwinOfItsName) {
-    ProgramCopy program("qmx_demo.exe");
-    program.dir.write("QMX_DEMO.EXE", "another file altogether");
-    ProgramRun run = program.run({{"QMX_ADAPTER", "ibm8514"}});
-    EXPECT_EQ(run.out.find("Internal Error"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Your video adapter is not supported."), std::string::npos) << run.out;
-}
-
-TEST(Startup, WithoutArgvZeroLooksInTheCurrentFolderOnly) {
-    ProgramCopy program;
-    // DOS 2.x gives no argv[0]: the file is found beside the current folder's root...
-    ProgramRun found = program.run({{"QMX_DOS_VERSION", "2.10"}, {"QMX_ADAPTER", "ibm8514"}});
-    EXPECT_NE(found.out.find("Your video adapter is not supported."), std::string::npos) << found.out;
-    // ...and not when the program was started from another folder.
-    TempDir elsewhere;
-    ProgramRun missing = run_program({program.path}, {{"QMX_DOS_VERSION", "2.10"}}, elsewhere.path());
-    EXPECT_EQ(missing.out, notOpened);
-    EXPECT_EQ(missing.exit_code, 1);
-}
-
-TEST(Startup, UnsupportedAdapter) {
-    ProgramCopy program;
-    for (const char* adapter : {"ibm8514", "att400", "pc3270"}) {
-        ProgramRun run = program.run({{"QMX_ADAPTER", adapter}});
-        EXPECT_EQ(run.out,
-                  "\nYour video adapter is not supported.\n\n"
-                  "Tessarix Workshop supports CGA, MCGA, EGA, VGA, and\n"
-                  "Hercules (monochrome) video adapters.\n"
-                  "For best results, try an EGA or VGA adapter.\n")
-            << adapter;
-        EXPECT_EQ(run.exit_code, 1);
+        for (const std::string& text : c.out_has) EXPECT_NE(run.out.find(text), std::string::npos) << c.what << run.out;
+        for (const std::string& text : c.out_lacks) EXPECT_EQ(run.out.find(text), std::string::npos) << c.what << run.out;
+        if (c.exit_code) {
+            EXPECT_EQ(run.exit_code, *c.exit_code) << c.what;
+        }
+        EXPECT_NE(run.err.find(c.err_has), std::string::npos) << c.what << run.err;
     }
 }
 
@@ -125,10 +125,10 @@ TEST(Startup, UnknownSwitchWarnsAndGoesOn) {
         {{"-1", "-"}, "WARNING - Unrecognizable -1 switch\nWARNING - Unrecognizable - switch\n"},
     };
     for (const auto& c : cases) {
-        // An adapter without modes ends the start-up right after the switches.
+        // An adapter without modes ends the start-up right after the switches: the
+        // warnings, each once, then the refusal.
         ProgramRun run = program.run({{"QMX_ADAPTER", "ibm8514"}}, c.args);
-        EXPECT_EQ(run.out.substr(0, c.warnings.size()), c.warnings);
-        EXPECT_NE(run.out.find("Your video adapter is not supported."), std::string::npos) << run.out;
+        EXPECT_EQ(run.out, c.warnings + unsupported);
     }
 }
 
@@ -173,6 +173,29 @@ TEST(Startup, SwitchesForceTheAdapterAndTurnTheMouseOff) {
     EXPECT_NE(withMouse, noMouse);
 }
 
+// The settings file is the one beside the program file, wherever the program is started
+// from: one that cannot be read there is named; one in the start folder is not read.
+TEST(Startup, TheSettingsFileIsTheOneBesideTheProgram) {
+    const std::string warning = "WARNING: Your configuration file QMX_DEMO.CFG cannot be correctly read.\n";
+    struct Case {
+        const char* what;
+        bool besideTheProgram, inTheStartFolder;
+    } const cases[] = {
+        {"beside the program", true, false},
+        {"in the start folder", false, true},
+    };
+    for (const Case& c : cases) {
+        ProgramCopy program;
+        TempDir start;  // C:; the program's own folder is another drive
+        if (c.besideTheProgram) program.dir.write("QMX_DEMO.CFG", "not a settings file");
+        if (c.inTheStartFolder) start.write("QMX_DEMO.CFG", "not a settings file");
+        start.write("script.txt", "key Enter\n");
+        ProgramRun run = run_program({program.path}, {{"QMX_INPUT", start.file("script.txt")}}, start.path());
+        EXPECT_EQ(run.out.find(warning) != std::string::npos, c.besideTheProgram) << c.what << "\n" << run.out;
+        EXPECT_EQ(run.exit_code, 3) << c.what;  // the script ends in the program's first waits
+    }
+}
+
 TEST(Startup, FloppyNotice) {
     const std::string notice =
         "For best performance, you should copy the file QMX_DEMO.EXE\n"
@@ -199,20 +222,6 @@ TEST(Startup, FloppyNotice) {
             EXPECT_EQ(run.out, notice);
         }
     }
-}
-
-TEST(Startup, NoFloppyNoticeOnAHardDrive) {
-    ProgramCopy program;
-    ProgramRun run = program.run({{"QMX_ADAPTER", "ibm8514"}});
-    EXPECT_EQ(run.out.find("floppy"), std::string::npos);
-}
-
-TEST(Startup, BadSettingIsNamed) {
-    ProgramCopy program;
-    ProgramRun run = program.run({{"QMX_ADAPTER", "super"}});
-    EXPECT_EQ(run.exit_code, 2);
-    EXPECT_NE(run.err.find("QMX_ADAPTER=super"), std::string::npos) << run.err;
-    EXPECT_EQ(run.out, "");
 }
 
 }  // namespace

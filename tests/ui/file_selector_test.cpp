@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 
 #include "core/file_names.h"
 #include "tests/ui/dialog_support.h"
@@ -248,6 +247,9 @@ TEST(FileSelector, OverwriteQuestionNoBringsTheSelectorBack) {
     EXPECT_TRUE(shows(snapshot(drives.c, "q.png"), "Overwrite existing file?  "));
 }
 
+// The listing never takes more than 18928 bytes, however much is free: 1245 entries,
+// of which A:, C:, D: and "..\" take four, so 1241 files of the 2000 (the search gives
+// them in name order) and End stops at F1240.
 TEST(FileSelector, AFolderLargerThanTheListingBuffer) {
     TestDrives drives;
     drives.c.make_dir("BIG");
@@ -256,11 +258,25 @@ TEST(FileSelector, AFolderLargerThanTheListingBuffer) {
         std::snprintf(name, sizeof name, "BIG/F%04d.QMX", i);
         drives.c.touch(name);
     }
-    ProgramRun run = drives.run({"cd", "C:\\BIG", ";", "select", "*.QMX"}, "key End\nkey Enter\n");
-    ASSERT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_TRUE(std::regex_match(value_of(run.out, "chosen"), std::regex(R"(C:\\BIG\\F\d{4}\.QMX)")))
-        << value_of(run.out, "chosen");
-    EXPECT_EQ(value_of(run.out, "memory"), "kept");
+    constexpr int entries = (18928 - 240) / 15;
+    static_assert(entries == 1245);
+    char last[32];
+    std::snprintf(last, sizeof last, "C:\\BIG\\F%04d.QMX", entries - 4 - 1);
+    struct Case {
+        std::vector<std::string> memory;  // commands before the selector
+    };
+    const Case cases[] = {
+        {{}},                          // all the runner's memory free
+        {{"fill", "19000", ";"}},      // 18992 free: just above the cap and its header
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> commands = c.memory;
+        for (const char* word : {"cd", "C:\\BIG", ";", "select", "*.QMX"}) commands.push_back(word);
+        ProgramRun run = drives.run(commands, "key End\nkey Enter\n");
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(value_of(run.out, "chosen"), last) << commands.size();
+        EXPECT_EQ(value_of(run.out, "memory"), "kept") << commands.size();
+    }
 }
 
 TEST(FileSelector, ShortMemoryShowsMessage0AndGivesEverythingBack) {

@@ -247,6 +247,24 @@ TEST(HelpWindow, ButtonsAnswerClicks) {
     EXPECT_TRUE(shows(snapshot(drive, "p0.png"), "Test Text "));
 }
 
+// A click counts on the button's own pixels only: "Page Down" (9 characters and 16
+// pixels, 88 wide; 16 high) covers x 180 to 267 and y 181 to 196.
+TEST(HelpWindow, AClickCountsFromTheFirstPixelOfAButton) {
+    Drive drive;
+    replace_texts(drive.file("QMX_DEMO.EXE"), {{0, three_pages()}});
+    ProgramRun run = run_dialogs(drive, {"help", "0", "100"},
+                                 "click 179 185\nsnap gap.png\nclick 185 180\nsnap above.png\n"
+                                 "click 268 185\nsnap right.png\nclick 185 197\nsnap below.png\n"
+                                 "click 180 181\nsnap corner.png\nkey Esc\n",
+                                 {{"QMX_ADAPTER", "cga"}, {"QMX_MOUSE", "2"}});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    for (const char* still : {"gap.png", "above.png", "right.png", "below.png"}) {
+        EXPECT_TRUE(shows(snapshot(drive, still), "Test Text ")) << still;
+        EXPECT_FALSE(shows(snapshot(drive, still), line_of(13))) << still;
+    }
+    EXPECT_TRUE(shows(snapshot(drive, "corner.png"), line_of(13)));
+}
+
 // A double click is two presses: the first pages, the second is not a click and does
 // nothing, so "Page Down" moves one page and "Page Up" comes back one.
 TEST(HelpWindow, ADoubleClickOnAButtonActsOnce) {

@@ -21,10 +21,13 @@ TEST(MessageBoxes, ShowTheirTextsByNumber) {
         {{"message", "7", "1", "16", "640x480"},
          {"Error. This PCX file has  ", "a resolution of 640x480", "which is not supported", "Okay"}},
         {{"message", "23"}, {"Printing complete  ", "Okay"}},
+        // A missing line filled in from an offset: spaces up to it, then the text.
+        {{"message", "0", "3", "2", "Filled in"}, {"There is not enough  ", "memory to do this  ", "  Filled in"}},
         {{"message", "29"}, {"The arrangement of  ", "\"relative\" levels in  ", "this Tessarix may  ", "pose a problem"}},
         {{"message", "0"}, {"There is not enough  ", "memory to do this  "}},
         {{"question", "4"}, {"The printer is not  ", "not responding  ", "Continue?", "Yes", "No", "Cancel"}},
         {{"question", "2"}, {"Overwrite existing file?  "}},
+        {{"question", "0"}, {"Save Current Drawing?  ", "Yes", "No", "Cancel"}},
     };
     // All boxes in one run, one after the other, each photographed while it waits.
     Drive drive;
@@ -132,6 +135,8 @@ TEST(MessageBoxes, NumbersOutOfRangeAreInternalErrors) {
     const Case cases[] = {
         {{"message", "32"}, "Internal Error: wdwovl line 169\n"},
         {{"question", "7"}, "Internal Error: wdwovl line 783\n"},
+        {{"message", "23", "4", "0", "X"}, "Internal Error: wdwovl line 169\n"},  // lines are 0 to 3
+        {{"message", "23", "-1", "0", "X"}, "Internal Error: wdwovl line 169\n"},
     };
     for (const auto& c : cases) {
         Drive drive;
