@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/internal_error.h"
+#include "draw/editor.h"
 #include "platform/heap/heap.h"
 #include "shell/main.h"
 #include "ui/help.h"
@@ -41,7 +42,7 @@ const MenuRow menuRows[] = {
     {"Drawing Demo #1", returnToMenu},
     {"Drawing Demo #2", returnToMenu},
     {"Drawing Demo #3", returnToMenu},
-    {"Start a New Drawing", returnToMenu},
+    {"Start a New Drawing", [] { return runEditor(0); }},
     {"Import a PCX File", returnToMenu},
     {"Print a File", returnToMenu},
     {"Quit", quitAction},
