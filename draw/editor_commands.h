@@ -10,3 +10,9 @@ void showMessageAndRepair(int number);
 int functionKeyCommand(int code);
 // The Commands window: the F-key that closed it, to run next, or 0.
 int commandsWindowCommand();
+
+// The editor's opening after its settings were taken: markers, cursor, boxes with the
+// frame, pool, fonts, in this order; false (after message 0 or 31) at the first
+// failure. Closing gives back what the opening took.
+bool openEditorScreen();
+void closeEditorScreen();

@@ -63,8 +63,10 @@ void takeSettings(int demo) {
     editor.monochrome = config.monochrome;
 }
 
+}  // namespace
+
 // Allocations in their order, stopping at the first failure.
-bool openEditor() {
+bool openEditorScreen() {
     setDrawingLayout(screen_width(), screen_height(), num_colors());
     if (!(allocated.markers = allocateMarkers())) return showMessageAndRepair(0), false;
     if (!(allocated.cursor = allocateCursor())) return showMessageAndRepair(0), false;
@@ -85,7 +87,7 @@ bool openEditor() {
     return true;
 }
 
-void closeEditor() {
+void closeEditorScreen() {
     if (allocated.fonts) releaseFonts();
     if (allocated.pool) releasePool();
     if (allocated.boxes) {
@@ -103,6 +105,8 @@ void closeEditor() {
     if (demoAttachedByUs && demoHooks.stop) demoHooks.stop();
     demoAttachedByUs = false;
 }
+
+namespace {
 
 // Enter, a click, or a character typed with the Text tool: decided by where the cursor
 // is. Returns the code to handle next, or 0.
@@ -228,23 +232,22 @@ int runEditor(int demo) {
     editor = EditorState{};
     editor.demoNumber = demo;
     resetRememberedWindowValues();
-    allocated = Allocated{};
     takeSettings(demo);
     if (demo > 0 && demoHooks.start) {
         demoHooks.start(demo);
         demoAttachedByUs = true;
     }
     checkDemoAttached();
-    if (openEditor()) {
+    if (openEditorScreen()) {
         newDrawing();
         editorLoop();
         if (editor.makeOnExit) {
-            closeEditor();
+            closeEditorScreen();
             makeStereogram(0, 0, screen_width(), screen_height(), 0, editor.map, editor.outputFormat, editor.monochrome,
                            editor.fusionDots, editor.scaleToFit, editor.toPrinter, editor.interocular);
         }
     }
-    closeEditor();
+    closeEditorScreen();
     clearScreen();
     editor.demoNumber = 0;
     return 1;
