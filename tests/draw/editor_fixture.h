@@ -54,8 +54,11 @@ protected:
     }
 
     // Boots the machine and opens the editor's screen with the default map.
+    // Drive D: is the test's folder (C: holds the program file).
     void open(const Machine& m = machineFor(vga640x480)) {
         boot(m);
+        settings::mutable_for_tests().drives[3] = dir.path();
+        dos::init(program_file().c_str());
         editor = EditorState{};
         setDefaultColorMap(editor.map, num_colors());
         config.colorMap = editor.map;
