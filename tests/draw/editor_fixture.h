@@ -56,6 +56,7 @@ protected:
     // Boots the machine and opens the editor's screen with the default map.
     // Drive D: is the test's folder (C: holds the program file).
     void open(const Machine& m = machineFor(vga640x480)) {
+        close_video();  // what an earlier boot of this test took lies in the old heap
         boot(m);
         settings::mutable_for_tests().drives[3] = dir.path();
         dos::init(program_file().c_str());
