@@ -1,6 +1,6 @@
 // The File Menu's drawing commands: Save Drawing, Save as.., New Drawing, Load Drawing,
 // and the question asked before unsaved work is discarded.
-#include <cstring>
+#include <cstdio>
 
 #include "draw/drawing_file.h"
 #include "draw/drawing_screen.h"
@@ -21,8 +21,7 @@ void showAndRepair(int number) {
 }
 
 void setDrawingPath(const char* path) {
-    std::strncpy(editor.drawingPath, path, sizeof editor.drawingPath - 1);
-    editor.drawingPath[sizeof editor.drawingPath - 1] = 0;
+    std::snprintf(editor.drawingPath, sizeof editor.drawingPath, "%s", path);
 }
 
 }  // namespace
@@ -87,8 +86,7 @@ int loadDrawingCommand() {
         repairRegion(x1, y1, x2, y2, saved);
         if (!chosen) return 0;
         char name[sizeof editor.drawingPath];
-        std::strncpy(name, chosen, sizeof name - 1);
-        name[sizeof name - 1] = 0;
+        std::snprintf(name, sizeof name, "%s", chosen);
         char opened[sizeof editor.drawingPath] = {};
         if (loadDrawing(name, opened)) {
             const Box& a = drawingArea();

@@ -3,6 +3,7 @@
 #include "draw/drawing_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -104,10 +105,7 @@ dos::File* openDrawingFile(const char* name, char* opened) {
             }
     }
     dos::File* f = dos::fopen(name, "rb");
-    if (f && opened) {
-        std::strncpy(opened, name, max_path_chars);
-        opened[max_path_chars] = 0;
-    }
+    if (f && opened) std::snprintf(opened, max_path_chars + 1, "%s", name);
     return f;
 }
 
