@@ -64,7 +64,9 @@ std::vector<std::string> start(int argc, char** argv) {
     settings::load_from_environment();
     const settings::Settings& s = settings::get();
     terminal_saved = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_terminal) == 0;
-    heap::init(static_cast<std::size_t>(s.memory_kb) * 1024);
+    // Conventional memory holds the program's own image below the arena, so the arena is
+    // what is left of it above.
+    heap::init(static_cast<std::size_t>(s.memory_kb) * 1024 - heap::arena_base_linear);
     dos::init(program_host_path(argc > 0 ? argv[0] : nullptr).c_str());
     vga::set_text_mode();
     // The host first: a bad script or a missing display ends the run before any port

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/heap/heap.h"
+
 extern char** environ;
 
 namespace settings {
@@ -115,7 +117,10 @@ std::optional<std::string> parse(const std::string& name, const std::string& val
         else return bad(name, value, "use none, 1 or 2");
     } else if (name == "QMX_MEMORY_KB") {
         uint32_t kb = 0;
-        if (!parse_uint(value, 1024, kb) || kb < 16) return bad(name, value, "give a size in KB from 16 to 1024");
+        // The program's image alone takes the memory below the heap.
+        constexpr uint32_t lowest = heap::arena_base_linear / 1024 + 16;
+        static_assert(lowest == 144);
+        if (!parse_uint(value, 1024, kb) || kb < lowest) return bad(name, value, "give a size in KB from 144 to 1024");
         into.memory_kb = kb;
     } else if (name == "QMX_DOS_VERSION") {
         if (!parse_dos_version(value, into.dos_major, into.dos_minor))

@@ -30,7 +30,7 @@ struct Settings {
     std::string snapshots_dir = ".";           // QMX_SNAPSHOTS
     Adapter adapter = Adapter::vga;            // QMX_ADAPTER
     MouseKind mouse = MouseKind::two_buttons;  // QMX_MOUSE
-    uint32_t memory_kb = 640;                  // QMX_MEMORY_KB
+    uint32_t memory_kb = 640;                  // QMX_MEMORY_KB: conventional memory, the heap included
     int dos_major = 5, dos_minor = 0;          // QMX_DOS_VERSION
     std::array<std::optional<std::string>, 26> drives;  // QMX_DRIVE_A .. QMX_DRIVE_Z
     std::array<std::optional<std::string>, 3> lpt;      // QMX_LPT1 .. QMX_LPT3

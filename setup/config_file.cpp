@@ -17,33 +17,39 @@ constexpr char header_text[] = "Tessarix Workshop configuration file.\r\n\x1a";
 static_assert(sizeof header_text <= sizeof Config::header);
 constexpr char file_name[] = "QMX_DEMO.CFG";
 constexpr uint16_t current_version = 116;
-// The highest value each ranged field may hold; a file that carries more is refused,
-// since later readers index tables or shift by these values.
+// Values a reader would go wrong with: it indexes a table or shifts by them. A file that
+// carries more is refused. The video mode and the port are not here: a file written on
+// another computer may name ones this computer lacks, and the fit to the hardware replaces
+// them.
 struct FieldLimit {
     uint16_t Config::* field;
     uint16_t highest;
 };
 // field, highest value
 constexpr FieldLimit field_limits[] = {
-    {&Config::useMouse, 1},
-    {&Config::videoMode, video_mode_count - 1},
     {&Config::outputFormat, output_format_count - 1},
-    {&Config::scaleToFit, 1},
-    {&Config::fusionDots, 1},
-    {&Config::toPrinter, 1},
-    {&Config::port, port_number_count - 1},
     {&Config::handshake, 3},
     {&Config::interocular, 2},
-    {&Config::monochrome, 1},
-    {&Config::sound, 1},
 };
-static_assert(std::size(field_limits) == 11);
+static_assert(std::size(field_limits) == 3);
+
+// On/off fields: every reader takes any value but 0 as on.
+constexpr uint16_t Config::* flag_fields[] = {
+    &Config::useMouse, &Config::scaleToFit, &Config::fusionDots, &Config::toPrinter, &Config::monochrome, &Config::sound,
+};
+static_assert(std::size(flag_fields) == 6);
 
 bool values_in_range(const Config& c) {
     for (const FieldLimit& limit : field_limits)
         if (c.*limit.field > limit.highest) return false;
     if (c.toPrinter && outputFormats[c.outputFormat].diskOnly) return false;
-    return c.colorMap.quantumShift <= 3 && c.colorMap.relative <= 1;
+    return c.colorMap.quantumShift <= 3;
+}
+
+// A flag stored as 2 or more is on; the dialogs show it as 1.
+void normalise_flags(Config& c) {
+    for (uint16_t Config::* flag : flag_fields) c.*flag = c.*flag ? 1 : 0;
+    c.colorMap.relative = c.colorMap.relative ? 1 : 0;
 }
 
 std::string config_path() { return std::string(programDir) + file_name; }
@@ -124,6 +130,7 @@ int loadConfig(Config& c) {
         return 0;
     }
     c = readConfigImage(image);
+    normalise_flags(c);
     fit_to_hardware(c);
     dos::fclose(f);
     return 1;

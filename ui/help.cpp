@@ -129,7 +129,7 @@ int run_window(const char* text, int percent) {
             drawn = k;
         }
         int event = get_event(nullptr);
-        if (event == EV_CLICK || event == EV_DOUBLE_CLICK) event = click_key();
+        if (event == EV_CLICK) event = click_key();
         const bool next = help.pageStart[k + 1] != nullptr;
         if (event == KEY_ENTER && next) event = KEY_PGDN;
         if (event == KEY_ENTER || event == KEY_ESC) {

@@ -23,12 +23,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// 640 x 480, 16 colours, with a heap of memoryKb; no mouse, so that no pointer lies
+// 640 x 480, 16 colours, with a heap of heapKb; no mouse, so that no pointer lies
 // over the message boxes on the snapshots.
-Machine vgaMachine(uint32_t memoryKb = 640) {
+Machine vgaMachine(uint32_t heapKb = 640) {
     Machine m;
     m.mode = 5;
-    m.memoryKb = memoryKb;
+    m.heapKb = heapKb;
     m.mouse = settings::MouseKind::none;
     return m;
 }
@@ -133,13 +133,13 @@ void loggingSlot(uint8_t* strip) {
 void loggingFinish() { ++stripLog.finishes; }
 
 // Runs the conversion with the logging slots; gives back the finished capture buffer.
-Bytes logConversion(const ColorMap& map, int choice, unsigned seed) {
+Bytes logConversion(const ColorMap& map, int choice, unsigned seed, uint16_t freshStart = 0) {
     stripLog = {};
     preparePass(choice);
     stereoPass.writeStrip = loggingSlot;
     stereoPass.finish = loggingFinish;
     std::srand(seed);
-    freshDotIndex = 0;
+    freshDotIndex = freshStart;
     mouse_hide();  // as makeStereogram does around the conversion
     uint8_t* buffer = runConversion(0, 0, screen_width(), screen_height(), map);
     mouse_show();
@@ -229,7 +229,7 @@ TEST_F(StereoPassTest, FusionDotsAreDrawnAboveTheMiddle) {
 
 // Free memory that leaves room for the capture, the fusion pattern and `buffers` and a
 // half strip buffers of 64 x 480 bytes, as a heap size for the machine.
-uint32_t memoryKbFor(double buffers) {
+uint32_t heapKbFor(double buffers) {
     const double block = 16;  // each heap block carries a one-paragraph header
     const double need = (153600 + block) + (16 * 8 + 16 * 32 + block) + buffers * (64 * 480 + block);
     const std::size_t used = heap::arena_size() - heap::free_above_top();
@@ -238,7 +238,7 @@ uint32_t memoryKbFor(double buffers) {
 
 TEST_F(StereoPassTest, ThreeStripBuffersGiveTheSameStereogramAsAFullRing) {
     boot(vgaMachine());
-    const uint32_t tight = memoryKbFor(3.3);
+    const uint32_t tight = heapKbFor(3.3);
     draw_level_picture();
     const Bytes full = logConversion(absoluteMap(), 1, 1234);
     EXPECT_EQ(stripLog.ringSizes, std::vector<int>(10, 10));
@@ -263,7 +263,7 @@ TEST_F(StereoPassTest, TooLittleMemoryGivesMessage0AndShowsNothing) {
     };
     for (const Case& c : cases) {
         boot(vgaMachine());
-        const uint32_t tight = memoryKbFor(c.stripBuffers);
+        const uint32_t tight = heapKbFor(c.stripBuffers);
         boot(vgaMachine(tight));
         draw_level_picture();
         const Bytes picture = screen();
@@ -412,4 +412,41 @@ TEST_F(StereoPassTest, InternalChecks) {
     }
 }
 
+// The fresh-dot pool's position carries over from one conversion to the next: a pass
+// starts where the last one stopped, so the same seed with another start gives other dots.
+TEST_F(StereoPassTest, TheFreshDotPositionCarriesOverBetweenConversions) {
+    boot(vgaMachine());
+    draw_level_picture();
+    const Bytes fromZero = logConversion(absoluteMap(), 1, 99, 0);
+    const uint16_t after = freshDotIndex;
+    EXPECT_NE(after, 0);
+    draw_level_picture();
+    const Bytes fromThere = logConversion(absoluteMap(), 1, 99, after);
+    EXPECT_NE(fromThere, fromZero);
+    draw_level_picture();
+    EXPECT_EQ(logConversion(absoluteMap(), 1, 99, after), fromThere);
+}
+
+// After the stereogram is shown: notice 2 stays up its 27 ticks, then the pass throws away
+// keys typed during the conversion and waits for a new one (which it takes), and the
+// pointer it hid for the conversion is visible again.
+TEST_F(StereoPassTest, AfterTheResultTheNoticeAKeyAndThePointerAgain) {
+    Machine withMouse;
+    withMouse.mode = 5;
+    boot(withMouse);
+    ASSERT_TRUE(mouse_in_use());
+    ASSERT_EQ(mouse_hide_count(), 0);
+    draw_level_picture();
+    script("key 'a'\nkey 'b'\n");
+    keys({'z'});  // typed while the picture was converted
+    align_to_tick();
+    const uint32_t start = host::clock::peek_ticks();
+    preview(absoluteMap(), 1);
+    // The notice's 27 ticks, then the 10 ticks before the script's key line.
+    EXPECT_GE(host::clock::peek_ticks() - start, 27u + 10u);
+    EXPECT_EQ(get_event(nullptr), 'b');
+    EXPECT_EQ(mouse_hide_count(), 0);
+}
+
 }  // namespace
+

@@ -83,7 +83,7 @@ TEST(Settings, AValueThatCannotBeUnderstoodIsNamedWithItsVariable) {
     const BadCase cases[] = {
         {"QMX_HOST", "window"},          {"QMX_HOST", "SDL"},           {"QMX_INPUT", ""},
         {"QMX_SNAPSHOTS", ""},           {"QMX_ADAPTER", "svga"},       {"QMX_MOUSE", "3"},
-        {"QMX_MOUSE", ""},               {"QMX_MEMORY_KB", "15"},       {"QMX_MEMORY_KB", "1025"},
+        {"QMX_MOUSE", ""},               {"QMX_MEMORY_KB", "143"},       {"QMX_MEMORY_KB", "1025"},
         {"QMX_MEMORY_KB", "64k"},        {"QMX_MEMORY_KB", "-640"},     {"QMX_DOS_VERSION", "five"},
         {"QMX_DOS_VERSION", "5."},       {"QMX_DOS_VERSION", "5.000"},  {"QMX_DOS_VERSION", ".5"},
         {"QMX_TIME", "1993-02-29"},      {"QMX_TIME", "1979-12-31"},    {"QMX_TIME", "1993-06-01T24:00"},

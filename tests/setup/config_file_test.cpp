@@ -234,15 +234,11 @@ TEST_F(ConfigTest, RefusedFilesGiveTheWarningAndTheDefaults) {
         {"record size 47", size47},
         {"record size 91", size91},
         {"one byte changed", oneByte},
-        {"video mode 7", changed(70, 7)},
-        {"port 7", changed(80, 7)},
         {"interocular 3", changed(84, 3)},
         {"format 27", changed(72, 27)},
         {"disk-only format to the printer", changed(72, 18)},
         {"handshake 4", changed(82, 4)},
         {"quantum shift 40", changed(64, 40)},
-        {"relative 2", changed(66, 2)},
-        {"sound 2", changed(88, 2)},
     };
     for (const auto& c : cases) {
         write_file(c.file);
@@ -268,6 +264,9 @@ TEST_F(ConfigTest, ModesAndPortsThisMachineLacksAreReplaced) {
         {"CGA mode on VGA", 0, 0, 0, 0, false},
         {"missing COM2", 5, 4, 5, 0, false},
         {"existing LPT2", 5, 1, 5, 1, false},
+        {"mode past the table", 7, 0, 5, 0, true},
+        {"mode 200", 200, 0, 5, 0, true},
+        {"port past the list", 5, 7, 5, 0, false},
     };
     for (const auto& c : cases) {
         Bytes b = default_image(vga);
@@ -284,6 +283,34 @@ TEST_F(ConfigTest, ModesAndPortsThisMachineLacksAreReplaced) {
         EXPECT_EQ(l.config.port, c.wantPort) << c.name;
         EXPECT_EQ(l.config.colorMap.level[2], c.mapReset ? 2 : 12) << c.name;
         EXPECT_EQ(l.config.colorMap.quantumShift, c.mapReset ? 0u : 3u) << c.name;
+    }
+}
+
+// An on/off field holding more than 1 is on, as every reader of it takes it.
+TEST_F(ConfigTest, FlagsAboveOneAreReadAsSet) {
+    struct Case {
+        const char* name;
+        std::size_t at;
+        unsigned value;
+    } const cases[] = {
+        {"sound 2", 88, 2}, {"scale to fit 3", 74, 3}, {"relative levels 2", 66, 2},
+        {"mouse 255", 68, 255}, {"monochrome 9", 86, 9}, {"fusion dots 2", 76, 2},
+    };
+    for (const auto& c : cases) {
+        Bytes b = default_image(vga);
+        put16(b, 86, 0);
+        put16(b, c.at, c.value);
+        seal(b, 90);
+        write_file(b);
+        Load l = load();
+        EXPECT_EQ(l.result, 1) << c.name;
+        EXPECT_EQ(l.out, "") << c.name;
+        Bytes got = image_of(l.config);
+        Bytes want = default_image(vga);
+        put16(want, 86, 0);
+        put16(want, c.at, 1);
+        std::copy(b.begin() + 46, b.begin() + 48, want.begin() + 46);  // the file's own checksum
+        EXPECT_EQ(got, want) << c.name;
     }
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/config.h"
-#include "font8x8.inc"
+#include "tests/support/console_font.h"
 #include "setup/config_file.h"
 #include "tests/support/png_image.h"
 #include "tests/support/program_run.h"
@@ -100,7 +100,7 @@ void expectText(const PngImage& png, int left, int top, const std::string& text,
     uint32_t white = 0;
     int mismatches = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char* glyph = font8x8[static_cast<unsigned char>(text[i])];
+        const ConsoleGlyph& glyph = console_glyph(text[i]);
         for (int row = 0; row < 8; ++row)
             for (int col = 0; col < 8; ++col) {
                 uint32_t pixel = png.at(left + 8 * static_cast<int>(i) + col, top + row);

@@ -4,8 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "tests/support/png_image.h"
 #include "tests/support/program_run.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -119,14 +122,45 @@ TEST(Startup, UnknownSwitchWarnsAndGoesOn) {
     }
 }
 
-TEST(Startup, SwitchForcesTheAdapter) {
+// The adapter switches decide the adapter (the About box names it) and so the mode that
+// starts (the snapshot's size); the last adapter switch wins; -N turns the mouse off, so
+// the pointer is not drawn, as with no mouse at all.
+TEST(Startup, SwitchesForceTheAdapterAndTurnTheMouseOff) {
     ProgramCopy program;
-    // -V on an adapter without modes uses the VGA row instead, so start-up goes on to
-    // the first wait for the user.
-    ProgramRun run = program.run({{"QMX_ADAPTER", "ibm8514"}}, {"-v"});
-    EXPECT_EQ(run.out.find("not supported"), std::string::npos) << run.out;
-    EXPECT_EQ(run.exit_code, 3);
-    EXPECT_NE(run.err.find("input script ended"), std::string::npos);
+    const std::string script =
+        "mouse 100 100\nsnap first.png\nkey Esc\nkey Enter\nsnap about.png\nkey Esc\nkey End\nkey Enter\nkey 'n'\n";
+    struct Case {
+        std::vector<std::string> args;
+        const char* adapter;  // the name the About box shows
+        int width, height;
+    } const cases[] = {
+        {{"-v"}, "VGA", 640, 480},      {{"/E"}, "EGA", 640, 350},     {{"-c"}, "CGA", 320, 200},
+        {{"-M"}, "MCGA", 320, 200},     {{"-h"}, "Hercules", 720, 348}, {{"-C", "-V"}, "VGA", 640, 480},
+        {{"-V", "/H"}, "Hercules", 720, 348}, {{"-A", "-N", "-e"}, "EGA", 640, 350},
+    };
+    for (const Case& c : cases) {
+        // The detected adapter has no modes: only the switch lets the program start.
+        ProgramRun run = program.run({{"QMX_ADAPTER", "ibm8514"}, {"QMX_SNAPSHOTS", program.dir.path()}}, c.args, script);
+        ASSERT_EQ(run.exit_code, 0) << c.adapter << run.out << run.err;
+        const std::optional<PngImage> first = read_png(program.dir.file("first.png"));
+        const std::optional<PngImage> about = read_png(program.dir.file("about.png"));
+        ASSERT_TRUE(first && about) << c.adapter;
+        EXPECT_EQ(first->width, c.width) << c.adapter;
+        EXPECT_EQ(first->height, c.height) << c.adapter;
+        EXPECT_TRUE(dialog_test::shows(*about, std::string("Video Adapter: ") + c.adapter)) << c.adapter;
+    }
+    // -N: the same screen as without a mouse, which is not the screen with one.
+    auto firstScreen = [&](std::map<std::string, std::string> env, const std::vector<std::string>& args) {
+        env["QMX_SNAPSHOTS"] = program.dir.path();
+        program.run(env, args, "mouse 100 100\nsnap first.png\n");
+        return read_png(program.dir.file("first.png")).value_or(PngImage{}).rgb;
+    };
+    const auto withMouse = firstScreen({}, {});
+    const auto switchedOff = firstScreen({}, {"-n"});
+    const auto noMouse = firstScreen({{"QMX_MOUSE", "none"}}, {});
+    ASSERT_FALSE(noMouse.empty());
+    EXPECT_EQ(switchedOff, noMouse);
+    EXPECT_NE(withMouse, noMouse);
 }
 
 TEST(Startup, FloppyNotice) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/outline_check.h"
+#include "tests/support/png_image.h"
 #include "tests/ui/toolkit_fixture.h"
 
 namespace {
@@ -143,3 +145,32 @@ TEST_F(Buttons, OnTwoColourModesTheBandIsACheckerboard) {
 }
 
 }  // namespace
+
+// The round outlines of radio buttons and check boxes, as a snapshot shows them in the
+// four screen sizes: every button that is off is a closed one-pixel curve.
+class ToggleOutlines : public Toolkit {};
+
+TEST_F(ToggleOutlines, AreClosedOnePixelCurvesInEveryScreenSize) {
+    struct Case {
+        settings::Adapter adapter;
+        int mode;
+    } const cases[] = {{settings::Adapter::vga, 5}, {settings::Adapter::vga, 4}, {settings::Adapter::vga, 0},
+                       {settings::Adapter::hercules, 6}};
+    for (const Case& c : cases) {
+        boot({.adapter = c.adapter, .mode = c.mode});
+        Options options;
+        const std::string png = dir.file("toggles.png");
+        ASSERT_TRUE(host::snapshot(png));
+        const std::optional<PngImage> snap = read_png(png);
+        ASSERT_TRUE(snap);
+        const int rx = scale_x(14), ry = scale_y(14);
+        for (const Button* b : {&options.mono, &options.grey, &options.dots}) {
+            const int cx = options.window.x + b->x + rx, cy = options.window.y + b->y + ry;
+            const uint32_t ring = snap->at(cx - rx, cy);  // the outline's colour, on its left end
+            auto at = [&](int x, int y) { return snap->at(cx + x, cy + y) == ring ? 1 : 0; };
+            EXPECT_EQ(outline_check::fault(at, rx, ry, 1), "") << screen_width() << " x " << screen_height() << " "
+                                                                << b->label;
+        }
+        TearDown();
+    }
+}

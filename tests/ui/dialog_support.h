@@ -1,5 +1,5 @@
-// Running the dialog runner on the headless virtual PC, and finding text of the 8 x 8
-// dialog font on its snapshots.
+// Running the dialog runner on the headless virtual PC; finding text on its snapshots is
+// tests/support/screen_text.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "font8x8.inc"
 #include "tests/support/png_image.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -44,46 +44,6 @@ inline ProgramRun run_dialogs(const Drive& drive, const std::vector<std::string>
     argv.insert(argv.end(), commands.begin(), commands.end());
     return run_program(argv, env, drive.dir.path());
 }
-
-struct Spot {
-    int x = 0, y = 0;
-};
-
-// Where `text` stands on the picture in the dialog font: every cell of it (spaces
-// included) shows its glyph in one colour on one other colour. The first match, top
-// to bottom, left to right.
-inline std::optional<Spot> find_text(const PngImage& image, const std::string& text) {
-    const int n = static_cast<int>(text.size());
-    auto matches = [&](int x0, int y0) {
-        bool have_ink = false, have_paper = false;
-        uint32_t ink = 0, paper = 0;
-        for (int i = 0; i < n; ++i) {
-            const unsigned char* glyph = font8x8[static_cast<unsigned char>(text[static_cast<std::size_t>(i)])];
-            for (int r = 0; r < 8; ++r)
-                for (int b = 0; b < 8; ++b) {
-                    const uint32_t p = image.at(x0 + 8 * i + b, y0 + r);
-                    const bool set = glyph[r] & (0x80 >> b);
-                    bool& have = set ? have_ink : have_paper;
-                    uint32_t& want = set ? ink : paper;
-                    if (!have) {
-                        // Ink and paper must differ.
-                        if ((set ? have_paper : have_ink) && (set ? paper : ink) == p) return false;
-                        have = true;
-                        want = p;
-                    } else if (want != p) {
-                        return false;
-                    }
-                }
-        }
-        return true;
-    };
-    for (int y = 0; y + 8 <= image.height; ++y)
-        for (int x = 0; x + 8 * n <= image.width; ++x)
-            if (matches(x, y)) return Spot{x, y};
-    return std::nullopt;
-}
-
-inline bool shows(const PngImage& image, const std::string& text) { return find_text(image, text).has_value(); }
 
 inline PngImage snapshot(const Drive& drive, const std::string& name) {
     std::optional<PngImage> image = read_png(drive.file(name));

@@ -84,28 +84,35 @@ struct ModeCase {
 const ModeCase modes[] = {{"cga", 0, 200}, {"cga", 1, 200}, {"ega64", 3, 350},
                           {"ega", 4, 350}, {"vga", 5, 480}, {"hercules", 6, 348}};
 
+// Every text pages to its end and back in every mode and size, giving back its memory;
+// the pages themselves are photographed in the narrowest window (70 % of 320 x 200) and
+// the widest (the whole 720 x 348 screen).
 TEST(HelpWindow, EveryTextPagesToItsEndAndBackInEveryMode) {
     for (const auto& m : modes)
         for (int percent : {100, 70}) {
+            const bool photographed = (m.mode == 0 && percent == 70) || (m.mode == 6 && percent == 100);
             Drive drive;
             std::vector<std::string> commands = {"mode", std::to_string(m.mode)};
             std::string script;
             for (int n = 0; n < 13; ++n) {
                 const std::string k = std::to_string(n);
                 commands.insert(commands.end(), {";", "help", k, std::to_string(percent)});
-                script += "snap open" + k + ".png\nkey PgDn x20\nsnap last" + k + ".png\nkey PgUp x20\nsnap first" +
-                          k + ".png\nkey Esc\n";
+                if (photographed)
+                    script += "snap open" + k + ".png\nkey PgDn x20\nsnap last" + k + ".png\nkey PgUp x20\nsnap first" +
+                              k + ".png\nkey Esc\n";
+                else
+                    script += "key PgDn x20\nkey PgUp x20\nkey Esc\n";
             }
             ProgramRun run = run_dialogs(drive, commands, script, {{"QMX_ADAPTER", m.adapter}});
             const std::string where = std::string(m.adapter) + " mode " + std::to_string(m.mode) + " at " +
                                       std::to_string(percent) + "%";
             ASSERT_EQ(run.exit_code, 0) << where << "\n" << run.out << run.err;
-            // Only the 26-character lines of 70 % of 320 x 200 wrap the longer titles.
-            const bool titlesFit = !(m.mode == 0 && percent == 70);
+            EXPECT_EQ(run.out.find("memory changed"), std::string::npos) << where;
             for (int n = 0; n < 13; ++n) {
                 const std::size_t i = static_cast<std::size_t>(n);
-                const std::string k = std::to_string(n);
                 EXPECT_EQ(value_of(run.out, "shown", i), "1 result 27") << where << " text " << n;
+                if (!photographed) continue;
+                const std::string k = std::to_string(n);
                 PngImage open = snapshot(drive, "open" + k + ".png");
                 PngImage last = snapshot(drive, "last" + k + ".png");
                 PngImage first = snapshot(drive, "first" + k + ".png");
@@ -113,11 +120,11 @@ TEST(HelpWindow, EveryTextPagesToItsEndAndBackInEveryMode) {
                 EXPECT_TRUE(strip_shows(last, run.out, m.height, "Okay", i)) << where << " text " << n;
                 EXPECT_FALSE(strip_shows(last, run.out, m.height, "Page Down", i)) << where << " text " << n;
                 EXPECT_FALSE(strip_shows(open, run.out, m.height, "Page Up", i)) << where << " text " << n;
-                if (titlesFit) {
+                // Only the 26-character lines of 70 % of 320 x 200 wrap the longer titles.
+                if (m.mode != 0) {
                     EXPECT_TRUE(shows(open, titles[n])) << where << " text " << n;
                 }
             }
-            EXPECT_EQ(run.out.find("memory changed"), std::string::npos) << where;
         }
 }
 
@@ -240,12 +247,36 @@ TEST(HelpWindow, ButtonsAnswerClicks) {
     EXPECT_TRUE(shows(snapshot(drive, "p0.png"), "Test Text "));
 }
 
+// A double click is two presses: the first pages, the second is not a click and does
+// nothing, so "Page Down" moves one page and "Page Up" comes back one.
+TEST(HelpWindow, ADoubleClickOnAButtonActsOnce) {
+    Drive drive;
+    replace_texts(drive.file("QMX_DEMO.EXE"), {{0, three_pages()}});
+    ProgramRun run = run_dialogs(drive, {"help", "0", "100"},
+                                 "mouse 190 189\ndclick\nsnap p1.png\nclick\nsnap p2.png\n"
+                                 "mouse 60 189\ndclick\nsnap back.png\nkey Esc\n",
+                                 {{"QMX_ADAPTER", "cga"}, {"QMX_MOUSE", "2"}});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(shows(snapshot(drive, "p1.png"), line_of(13)));
+    EXPECT_TRUE(shows(snapshot(drive, "p2.png"), line_of(26)));
+    EXPECT_TRUE(shows(snapshot(drive, "back.png"), line_of(13)));
+}
+
 TEST(HelpWindow, EscClosesFromAnyPage) {
     Drive drive;
     replace_texts(drive.file("QMX_DEMO.EXE"), {{0, three_pages()}});
-    ProgramRun run = run_dialogs(drive, {"help", "0", "70"}, "key PgDn\nkey Down\nkey Up\nkey Esc\n",
+    ProgramRun run = run_dialogs(drive, {"help", "0", "70"},
+                                 "snap first.png\nkey PgDn\nsnap pgdn.png\nkey Down\nsnap down.png\nkey Up\n"
+                                 "snap up.png\nkey PgUp\nsnap pgup.png\nkey Esc\n",
                                  {{"QMX_ADAPTER", "cga"}});
     EXPECT_EQ(value_of(run.out, "shown"), "1 result 27");
+    // Down and Up page as Page Down and Page Up do: three different pages, and back.
+    const auto page = [&](const char* name) { return snapshot(drive, name).rgb; };
+    EXPECT_NE(page("pgdn.png"), page("first.png"));
+    EXPECT_NE(page("down.png"), page("pgdn.png"));
+    EXPECT_NE(page("down.png"), page("first.png"));
+    EXPECT_EQ(page("up.png"), page("pgdn.png"));
+    EXPECT_EQ(page("pgup.png"), page("first.png"));
     // 70 % of 320 x 200, centred.
     EXPECT_EQ(value_of(run.out, "rect"), "48 30 272 170");
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "font8x8.inc"
+#include "tests/support/console_font.h"
 #include "platform/vga/vga.h"
 #include "tests/ui/toolkit_fixture.h"
 #include "video/gfx/graphics.h"
@@ -58,7 +58,7 @@ bool cell_shows(const ColourMapDialog& d, int row, const std::string& text) {
                 for (int r = 0; r < 8 && match; ++r)
                     for (int b = 0; b < 8 && match; ++b) {
                         const int p = vga::get_pixel(x0 + 8 * i + b, y0 + r);
-                        int& want = font8x8[static_cast<unsigned char>(text[static_cast<std::size_t>(i)])][r] & (0x80 >> b) ? ink : paper;
+                        int& want = console_glyph(text[static_cast<std::size_t>(i)])[static_cast<std::size_t>(r)] & (0x80 >> b) ? ink : paper;
                         if (want < 0) want = p;
                         match = want == p;
                     }
@@ -159,19 +159,16 @@ TEST_F(LevelColumnTest, TheCursorMarksSitBesideTheCursorRow) {
 }
 
 TEST_F(LevelColumnTest, NumbersAreReadableOnEveryCell) {
-    // VGA: the palette entry's DAC colour, dark when its components OR to below 42.
-    gfx::palettetype palette;
-    gfx::getpalette(&palette);
-    for (int c = 0; c < 16; ++c) {
-        auto dac = vga::dac(static_cast<uint8_t>(palette.colors[c]));
-        EXPECT_EQ(contrast_color(c), (dac[0] | dac[1] | dac[2]) < 42 ? ui_white() : ui_black()) << c;
-    }
-    EXPECT_EQ(contrast_color(0), ui_white());
-    EXPECT_EQ(contrast_color(15), ui_black());
-    // EGA: white on colours whose palette entry has none of its low three bits set.
+    // The default palettes: black (0) and dark grey (8) are the only dark colours, on VGA
+    // (their DAC components stay below 42) as on EGA (no low bit in their entries 0, 56).
+    const auto white_on = [](int c) { return c == 0 || c == 8; };
+    for (int c = 0; c < 16; ++c) EXPECT_EQ(contrast_color(c), white_on(c) ? ui_white() : ui_black()) << "VGA " << c;
     boot({.adapter = settings::Adapter::ega, .mode = 4});
-    gfx::getpalette(&palette);
-    for (int c = 0; c < 16; ++c) EXPECT_EQ(contrast_color(c), (palette.colors[c] & 7) ? ui_black() : ui_white()) << c;
+    for (int c = 0; c < 16; ++c) EXPECT_EQ(contrast_color(c), white_on(c) ? ui_white() : ui_black()) << "EGA " << c;
+    // A VGA palette entry changed to a darker colour makes its number white.
+    boot({.mode = 5});
+    gfx::setpalette(4, 8);  // colour 4 shows the dark grey of entry 8
+    EXPECT_EQ(contrast_color(4), ui_white());
     // CGA: white on black only.
     boot({.adapter = settings::Adapter::cga, .mode = 0});
     EXPECT_EQ(contrast_color(0), ui_white());

@@ -26,13 +26,21 @@ TEST(MessageBoxes, ShowTheirTextsByNumber) {
         {{"question", "4"}, {"The printer is not  ", "not responding  ", "Continue?", "Yes", "No", "Cancel"}},
         {{"question", "2"}, {"Overwrite existing file?  "}},
     };
-    for (const auto& c : cases) {
-        Drive drive;
-        ProgramRun run = run_dialogs(drive, c.command, "snap box.png\nkey Enter\n");
-        ASSERT_EQ(run.exit_code, 0) << c.command[1] << "\n" << run.err;
-        EXPECT_EQ(value_of(run.out, "memory"), "kept");
-        PngImage image = snapshot(drive, "box.png");
-        for (const auto& line : c.lines) EXPECT_TRUE(shows(image, line)) << c.command[1] << ": " << line;
+    // All boxes in one run, one after the other, each photographed while it waits.
+    Drive drive;
+    std::vector<std::string> commands;
+    std::string script;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        if (i) commands.push_back(";");
+        commands.insert(commands.end(), cases[i].command.begin(), cases[i].command.end());
+        script += "snap box" + std::to_string(i) + ".png\nkey Enter\n";
+    }
+    ProgramRun run = run_dialogs(drive, commands, script);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(value_of(run.out, "memory", i), "kept") << cases[i].command[1];
+        PngImage image = snapshot(drive, "box" + std::to_string(i) + ".png");
+        for (const auto& line : cases[i].lines) EXPECT_TRUE(shows(image, line)) << cases[i].command[1] << ": " << line;
     }
 }
 

@@ -30,7 +30,7 @@ struct Machine {
     settings::Adapter adapter = settings::Adapter::vga;
     settings::MouseKind mouse = settings::MouseKind::two_buttons;
     int mode = 5;  // video mode started; -1 leaves graphics off
-    uint32_t memoryKb = 640;
+    uint32_t heapKb = 640;  // the arena itself, not the whole conventional memory
     std::optional<settings::TimeOfDay> start = std::nullopt;  // none: a minute after the clock's time
 };
 
@@ -48,7 +48,7 @@ protected:
         s.start_time_given = true;
         const std::string file = program_file();
         s.drives[2] = file.substr(0, file.rfind('/'));
-        heap::init(std::size_t{m.memoryKb} * 1024);
+        heap::init(std::size_t{m.heapKb} * 1024);
         dos::init(file.c_str());
         vga::set_text_mode();
         host::start();

@@ -70,7 +70,7 @@ TEST_F(VideoModes, AnUnreadableProgramFileStopsTheStart) {
 }
 
 TEST_F(VideoModes, TooLittleMemoryForTheGraphicsBlockStopsTheStart) {
-    boot({.mode = -1, .memoryKb = 2});
+    boot({.mode = -1, .heapKb = 2});
     while (heap::alloc(1024)) {
     }
     testing::internal::CaptureStdout();

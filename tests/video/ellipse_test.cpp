@@ -1,5 +1,11 @@
-// Filled ellipses: the covered pixels, the outline ring, thickness, clipping, radius 0.
+// Filled ellipses: the outline curve and the fill inside it, thickness, clipping, radius 0.
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 #include "gfx_session.h"
+#include "tests/support/outline_check.h"
 
 namespace {
 
@@ -7,35 +13,64 @@ using namespace gfx;
 using gfx_test::Picture;
 using gfx_test::screen_is;
 
-bool covered(long long x, long long y, long long rx, long long ry) {
-    if (rx == 0) return x == 0 && y >= -ry && y <= ry;
-    if (ry == 0) return y == 0 && x >= -rx && x <= rx;
-    return x * x * ry * ry + y * y * rx * rx <= rx * rx * ry * ry;
+// The textbook midpoint ellipse in floating point (the library works in integers): the
+// outline points of the first quadrant, as (x, y) pairs.
+std::vector<std::pair<int, int>> midpoint_quadrant(int rx, int ry) {
+    std::vector<std::pair<int, int>> points;
+    if (ry == 0) {
+        for (int x = 0; x <= rx; ++x) points.emplace_back(x, 0);
+        return points;
+    }
+    const double a2 = double(rx) * rx, b2 = double(ry) * ry;
+    int x = 0, y = ry;
+    double d1 = b2 - a2 * ry + 0.25 * a2;
+    while (2 * b2 * x < 2 * a2 * y) {
+        points.emplace_back(x, y);
+        if (d1 < 0) {
+            ++x;
+            d1 += 2 * b2 * x + b2;
+        } else {
+            ++x;
+            --y;
+            d1 += 2 * b2 * x - 2 * a2 * y + b2;
+        }
+    }
+    double d2 = b2 * (x + 0.5) * (x + 0.5) + a2 * (y - 1.0) * (y - 1.0) - a2 * b2;
+    while (y >= 0) {
+        points.emplace_back(x, y);
+        if (d2 > 0) {
+            --y;
+            d2 += a2 - 2 * a2 * y;
+        } else {
+            --y;
+            ++x;
+            d2 += 2 * b2 * x - 2 * a2 * y + a2;
+        }
+    }
+    // Very flat ellipses stop short of (rx, 0): the curve runs on to the end of its axis.
+    for (int end = x; end <= rx; ++end) points.emplace_back(end, 0);
+    return points;
 }
 
-// Expected picture: covered pixels with an uncovered 4-neighbour are the ring (colour
-// `ring`), the other covered ones the fill; the ring widened by `grow` on each side.
+// Expected picture: the outline (mirrored into all four quadrants) in `ring`, widened by
+// `grow` on each side; on each row the pixels between the left and right outline in
+// `fill`.
 void expect_ellipse(Picture& pic, int cx, int cy, int rx, int ry, uint8_t fill, uint8_t ring, int grow = 0) {
-    Picture rings = pic;
-    for (int y = -ry - 1; y <= ry + 1; ++y)
-        for (int x = -rx - 1; x <= rx + 1; ++x) {
-            if (!covered(x, y, rx, ry)) continue;
-            const bool edge = !covered(x - 1, y, rx, ry) || !covered(x + 1, y, rx, ry) || !covered(x, y - 1, rx, ry) ||
-                              !covered(x, y + 1, rx, ry);
-            if (!edge) {
-                pic.set(cx + x, cy + y, fill);
-                continue;
-            }
-            for (int j = -grow; j <= grow; ++j)
-                for (int i = -grow; i <= grow; ++i) rings.set(cx + x + i, cy + y + j, 1);
-        }
-    for (std::size_t i = 0; i < pic.px.size(); ++i)
-        if (rings.px[i] == 1) pic.px[i] = ring;
+    std::vector<int> inner(static_cast<std::size_t>(ry) + 1, 1 << 20);
+    for (auto [x, y] : midpoint_quadrant(rx, ry)) inner[static_cast<std::size_t>(y)] = std::min(inner[static_cast<std::size_t>(y)], x);
+    for (int y = -ry; y <= ry; ++y)
+        for (int x = -inner[static_cast<std::size_t>(std::abs(y))] + 1; x < inner[static_cast<std::size_t>(std::abs(y))]; ++x)
+            pic.set(cx + x, cy + y, fill);
+    for (auto [x, y] : midpoint_quadrant(rx, ry))
+        for (int sx : {-1, 1})
+            for (int sy : {-1, 1})
+                for (int j = -grow; j <= grow; ++j)
+                    for (int i = -grow; i <= grow; ++i) pic.set(cx + sx * x + i, cy + sy * y + j, ring);
 }
 
 class Ellipse : public gfx_test::Vga {};
 
-TEST_F(Ellipse, CoveredPixelsAndRingAtOddRadii) {
+TEST_F(Ellipse, OutlineAndFillAtOddRadii) {
     struct Case {
         int cx, cy, rx, ry;
     } const cases[] = {{100, 100, 7, 4}, {200, 150, 31, 17}, {300, 300, 1, 1}, {400, 100, 2, 9}, {50, 300, 40, 40}};
@@ -48,6 +83,36 @@ TEST_F(Ellipse, CoveredPixelsAndRingAtOddRadii) {
         expect_ellipse(want, c.cx, c.cy, c.rx, c.ry, 3, 14);
         EXPECT_TRUE(screen_is(want)) << c.rx << " x " << c.ry;
     }
+}
+
+// Every small ellipse is a round outline (tests/support/outline_check.h) with the fill
+// inside it and nothing outside its box.
+TEST_F(Ellipse, SmallOutlinesAreClosedThinSymmetricCurves) {
+    constexpr uint8_t fill = 3, ring = 14;
+    setcolor(ring);
+    setfillstyle(SOLID_FILL, fill);
+    for (int rx = 1; rx <= 14; ++rx)
+        for (int ry = 1; ry <= 14; ++ry) {
+            cleardevice();
+            const int cx = 100, cy = 100;
+            fillellipse(cx, cy, rx, ry);
+            auto at = [&](int x, int y) { return static_cast<int>(getpixel(cx + x, cy + y)); };
+            ASSERT_EQ(outline_check::fault(at, rx, ry, ring), "");
+            for (int y = -ry - 2; y <= ry + 2; ++y)
+                for (int x = -rx - 2; x <= rx + 2; ++x) {
+                    const bool box = std::abs(x) <= rx && std::abs(y) <= ry;
+                    if (!box) {
+                        ASSERT_EQ(at(x, y), 0) << rx << " x " << ry << " at " << x << "," << y;
+                    }
+                }
+            // Between the two sides of the outline on each row, the fill and nothing else.
+            for (int y = -ry + 1; y < ry; ++y) {
+                int left = -rx;
+                while (at(left, y) != ring) ++left;
+                while (at(left, y) == ring) ++left;
+                for (int x = left; x <= -left; ++x) ASSERT_EQ(at(x, y), fill) << rx << " x " << ry << " row " << y;
+            }
+        }
 }
 
 TEST_F(Ellipse, RadiusZeroGivesALineOrAPoint) {

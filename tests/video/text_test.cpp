@@ -6,6 +6,7 @@
 #include "video/gfx/image_bytes.h"
 
 #include "font8x8.inc"
+#include "tests/support/console_font.h"
 
 namespace {
 
@@ -13,11 +14,25 @@ using namespace gfx;
 using gfx_test::Picture;
 using gfx_test::screen_is;
 
+// The list markers 10h and 11h: sharp triangles of seven rows of 1, 3, 5, 7, 5, 3, 1
+// pixels, pointing right and left; every other glyph as the console font has it.
+ConsoleGlyph glyph_of(unsigned char c) {
+    if (c != 0x10 && c != 0x11) return console_glyph(static_cast<char>(c));
+    const int widths[8] = {1, 3, 5, 7, 5, 3, 1, 0};
+    ConsoleGlyph g{};
+    for (int r = 0; r < 8; ++r) {
+        const unsigned run = (1u << widths[r]) - 1;
+        g[static_cast<std::size_t>(r)] = static_cast<uint8_t>(c == 0x10 ? run << (8 - widths[r]) : run << 1);
+    }
+    return g;
+}
+
 // The glyph of c at (x, y), magnified n times, turned a quarter left when `up`.
 void expect_glyph(Picture& pic, unsigned char c, int x, int y, int n, uint8_t colour, bool up = false) {
+    const ConsoleGlyph glyph = glyph_of(c);
     for (int gy = 0; gy < 8; ++gy)
         for (int gx = 0; gx < 8; ++gx)
-            if (font8x8[c][gy] & (0x80 >> gx))
+            if (glyph[static_cast<std::size_t>(gy)] & (0x80 >> gx))
                 for (int j = 0; j < n; ++j)
                     for (int i = 0; i < n; ++i) {
                         if (up)
@@ -101,14 +116,13 @@ TEST_F(BitmapText, OuttextMovesOnOnlyWhenLeftJustifiedAndHorizontal) {
     EXPECT_EQ(gety(), 10);
 }
 
-// The dialogs' list markers: sharp triangles, seven rows of 1, 3, 5, 7, 5, 3, 1 pixels.
-TEST(BitmapFont, TrianglesPointRightAndLeft) {
-    const int widths[8] = {1, 3, 5, 7, 5, 3, 1, 0};
-    for (int r = 0; r < 8; ++r) {
-        const unsigned run = (1u << widths[r]) - 1;
-        EXPECT_EQ(font8x8[0x10][r], static_cast<uint8_t>(run << (8 - widths[r]))) << "row " << r;
-        EXPECT_EQ(font8x8[0x11][r], static_cast<uint8_t>(run << 1)) << "row " << r;
-    }
+// The program's font: the console font's printable characters, and the list markers.
+TEST(BitmapFont, GlyphsAreTheConsoleFontsAndTheMarkers) {
+    for (int c = 0x20; c <= 0x7E; ++c)
+        for (int r = 0; r < 8; ++r)
+            EXPECT_EQ(font8x8[c][r], console_glyph(static_cast<char>(c))[static_cast<std::size_t>(r)]) << c << " row " << r;
+    for (unsigned char marker : {0x10, 0x11})
+        for (int r = 0; r < 8; ++r) EXPECT_EQ(font8x8[marker][r], glyph_of(marker)[static_cast<std::size_t>(r)]) << "row " << r;
 }
 
 // ----- stroked fonts -------------------------------------------------------------------

@@ -1,14 +1,15 @@
 // Filled ellipses.
 //
-// The ellipse about (cx, cy) with radii rx, ry covers the pixels (cx + x, cy + y) with
-// x² ry² + y² rx² <= rx² ry² (with a radius of 0, the line segment along the other
-// radius). Its outline is the ring of covered pixels that have an uncovered neighbour
-// above, below, left or right; the fill style paints the rest. A thick outline is that
-// ring widened by one pixel on each side. Outlines are solid: as with arcs, only the
-// line thickness applies to them, not the line style.
+// The outline about (cx, cy) with radii rx, ry is the closed curve the midpoint rule
+// traces: one-pixel steps, symmetric in both axes, a flat run on the pole rows rather
+// than a lone pixel. Each row of it is one run of pixels per side; the fill style paints
+// what lies between the two runs, so the fill meets the outline exactly. A thick outline
+// is that curve widened by one pixel on each side. With a radius of 0 the ellipse is the
+// line segment along the other radius. Outlines are solid: as with arcs, only the line
+// thickness applies to them, not the line style.
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "video/gfx/raster.h"
 
@@ -17,21 +18,65 @@ namespace gfx {
 namespace {
 
 using detail::Rect;
+using detail::Wide;
 
-int64_t isqrt(uint64_t v) {
-    auto r = static_cast<uint64_t>(std::sqrt(static_cast<double>(v)));
-    while (r * r > v) --r;
-    while ((r + 1) * (r + 1) <= v) ++r;
-    return static_cast<int64_t>(r);
+// The outline's run on row y of the first quadrant (0 <= y <= ry): x from inner to outer.
+struct Run {
+    int64_t inner = -1, outer = -1;
+};
+
+void plot(std::vector<Run>& rows, int64_t x, int64_t y) {
+    Run& r = rows[static_cast<std::size_t>(y)];
+    if (r.outer < 0) {
+        r.inner = r.outer = x;
+        return;
+    }
+    r.inner = std::min(r.inner, x);
+    r.outer = std::max(r.outer, x);
 }
 
-// Half-width of row y (|y| <= ry): the largest x inside, or -1 outside the ellipse.
-int64_t half_width(int64_t rx, int64_t ry, int64_t y) {
-    if (y < -ry || y > ry) return -1;
-    if (ry == 0) return rx;
-    if (rx == 0) return 0;
-    const auto rx2 = static_cast<uint64_t>(rx * rx), ry2 = static_cast<uint64_t>(ry * ry), y2 = static_cast<uint64_t>(y * y);
-    return isqrt(static_cast<uint64_t>((detail::Wide(rx2) * (ry2 - y2)) / ry2));
+// The midpoint rule over the first quadrant, in integers (every decision term times 4).
+std::vector<Run> quadrant_runs(int64_t rx, int64_t ry) {
+    std::vector<Run> rows(static_cast<std::size_t>(ry) + 1);
+    if (ry == 0) {
+        rows[0] = {0, rx};
+        return rows;
+    }
+    const Wide a2 = Wide(rx) * rx, b2 = Wide(ry) * ry;
+    int64_t x = 0, y = ry;
+    Wide dx = 0, dy = 2 * a2 * y;
+    // Where the curve is flatter than 45 degrees: x moves on every step.
+    Wide d = 4 * b2 - 4 * a2 * ry + a2;
+    while (dx < dy) {
+        plot(rows, x, y);
+        ++x;
+        dx += 2 * b2;
+        if (d < 0) {
+            d += 4 * (dx + b2);
+        } else {
+            --y;
+            dy -= 2 * a2;
+            d += 4 * (dx - dy + b2);
+        }
+    }
+    // Where it is steeper: y moves on every step.
+    d = b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (y - 1) * (y - 1) - 4 * a2 * b2;
+    while (y >= 0) {
+        plot(rows, x, y);
+        --y;
+        dy -= 2 * a2;
+        if (d > 0) {
+            d += 4 * (a2 - dy);
+        } else {
+            ++x;
+            dx += 2 * b2;
+            d += 4 * (dx - dy + a2);
+        }
+    }
+    // A very flat ellipse leaves the steep part before x reaches rx: the curve still ends
+    // at the end of its long axis.
+    plot(rows, rx, 0);
+    return rows;
 }
 
 }  // namespace
@@ -44,20 +89,19 @@ void fillellipse(int x, int y, int rx_in, int ry_in) {
     const int64_t rx = std::llabs(rx_in), ry = std::llabs(ry_in);
     const auto c = static_cast<uint8_t>(s.color);
     const int grow = s.thickness / 2;
+    const std::vector<Run> rows = quadrant_runs(rx, ry);
+    auto run_of = [&](int64_t row) { return rows[static_cast<std::size_t>(std::llabs(row))]; };
 
-    // Fill first, then the ring, so that a thick ring lies on top of the fill around it.
+    // Fill first, then the outline, so that a thick outline lies on top of the fill.
     for (int64_t row = std::max(-ry, clip.top - cy); row <= std::min(ry, clip.bottom - cy); ++row) {
-        const int64_t inner = std::min({half_width(rx, ry, row) - 1, half_width(rx, ry, row - 1), half_width(rx, ry, row + 1)});
-        if (inner >= 0) detail::fill_span(clip, cy + row, cx - inner, cx + inner);
+        const int64_t inside = run_of(row).inner - 1;
+        if (inside >= 0) detail::fill_span(clip, cy + row, cx - inside, cx + inside);
     }
     for (int64_t row = std::max(-ry, clip.top - cy - grow); row <= std::min(ry, clip.bottom - cy + grow); ++row) {
-        const int64_t w = half_width(rx, ry, row);
-        const int64_t inner = std::min({w - 1, half_width(rx, ry, row - 1), half_width(rx, ry, row + 1)});
-        // Ring pixels of this row: -w .. -(inner + 1) and inner + 1 .. w.
-        const int64_t ring_in = std::max<int64_t>(inner + 1, 0);
+        const Run r = run_of(row);
         for (int64_t t = -grow; t <= grow; ++t) {
-            detail::solid_span(clip, cy + row + t, cx - w - grow, cx - ring_in + grow, c);
-            detail::solid_span(clip, cy + row + t, cx + ring_in - grow, cx + w + grow, c);
+            detail::solid_span(clip, cy + row + t, cx - r.outer - grow, cx - r.inner + grow, c);
+            detail::solid_span(clip, cy + row + t, cx + r.inner - grow, cx + r.outer + grow, c);
         }
     }
     vga::touch();

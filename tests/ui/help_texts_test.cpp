@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/help.h"
+
 namespace {
 
 // number, title line (the text's first line)
@@ -22,7 +24,7 @@ const char* const titles[] = {
 static_assert(std::size(titles) == 13);
 
 constexpr std::size_t longest_word = 25;
-constexpr std::size_t narrow_line = 26;
+constexpr int narrow_line = 26;
 constexpr std::size_t narrow_page_lines = 8;
 constexpr std::size_t most_pages = 19;
 
@@ -32,39 +34,11 @@ std::string read_text(int number) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Display lines of a greedy wrap: words joined by one space while the line stays
-// shorter than `width`; a line feed ends a line, or, when the line is already full,
-// is followed by an empty one.
-std::size_t display_lines(const std::string& text, std::size_t width) {
+// Display lines of the text as the help window's own wrap cuts it at `width` characters.
+std::size_t display_lines(const std::string& text, int width) {
+    std::vector<char> line(static_cast<std::size_t>(width));
     std::size_t lines = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::size_t length = 0, in_line = 0;
-        std::size_t at = start;
-        while (at < end) {
-            std::size_t word_end = text.find(' ', at);
-            if (word_end == std::string::npos || word_end > end) word_end = end;
-            std::size_t word = word_end - at;
-            if (word) {
-                std::size_t grown = in_line ? length + 1 + word : word;
-                if (grown >= width) {
-                    ++lines;
-                    grown = word;
-                }
-                length = grown;
-                in_line = 1;
-            }
-            at = word_end + 1;
-        }
-        ++lines;
-        if (end == text.size()) break;
-        // A line filled to its last place leaves its line feed for an empty line.
-        if (in_line && length + 1 >= width) ++lines;
-        start = end + 1;
-        if (start == text.size()) break;  // a final line feed ends the text
-    }
+    for (const char* p = text.c_str(); p; ++lines) p = help_wrap_line(p, width, line.data());
     return lines;
 }
 
@@ -100,17 +74,6 @@ TEST(HelpTexts, FitTheirPagesInTheNarrowestWindow) {
         const std::size_t lines = display_lines(read_text(n), narrow_line);
         EXPECT_LE((lines + narrow_page_lines - 1) / narrow_page_lines, most_pages) << "text " << n;
     }
-}
-
-TEST(HelpTexts, LineCountOfTheCheckItself) {
-    // "aaa bbb" at width 9 fits on one line; at width 7 it needs two; "\n\n" is two lines.
-    // At width 8 it fills the line, so its line feed makes an empty line, and so do six
-    // letters at width 7.
-    EXPECT_EQ(display_lines("aaa bbb\n", 9), 1u);
-    EXPECT_EQ(display_lines("aaa bbb\n", 7), 2u);
-    EXPECT_EQ(display_lines("a\n\nb\n", 10), 3u);
-    EXPECT_EQ(display_lines("aaa bbb\n", 8), 2u);
-    EXPECT_EQ(display_lines("aaaaaa\nb\n", 7), 3u);
 }
 
 }  // namespace
