@@ -214,7 +214,7 @@ TEST_F(DrawingFileTest, EveryDamagedRecordMakesNoSense) {
         {"polygon of two vertices", with(polygonFields, [](Fields& f) { f.pointCount = 2, f.size = 40; })},
         {"box turned round", with(ellipseFields, [](Fields& f) { f.left = 300; })},
         {"no proportions", with(ellipseFields, [](Fields& f) { f.width = 0; })},
-        {"text without end", text(std::string(100, 'x'), 139 + 100)},
+        {"text without end", text(std::string(100, 'x'), 196)},
         {"text size 18", text("Hi", 41, 18)},
         {"text width 4", text("Hi", 41, 7, 4)},
         {"font 2", text("Hi", 41, 7, 1, 2)},
@@ -223,10 +223,16 @@ TEST_F(DrawingFileTest, EveryDamagedRecordMakesNoSense) {
     };
     const Bytes good = record(ellipseFields);
     for (const Case& c : cases) expectLoadFails(file({good, c.record, good}), 5, c.what);
-    // The good records alone load.
-    writeFile("GOOD.QMX", file({good, record(polygonFields), text("Hi", 41)}));
+    // The good records alone load, also at the ends of every range.
+    Bytes linked = good;
+    linked[0] = 0x5A;  // a link left in the file counts in the sum and is dropped
+    writeFile("GOOD.QMX", file({good, record(polygonFields), text("Hi", 41), text("A", 40, 17, 3, 1), text("B", 40, 0, 0, 0),
+                                with(ellipseFields, [](Fields& f) { f.direction = 2, f.effect = 4, f.levels = -40; }),
+                                with(ellipseFields, [](Fields& f) { f.width = 1, f.height = 1, f.right = 101, f.bottom = 101; }),
+                                linked}));
     EXPECT_EQ(load("GOOD.QMX"), 1);
-    EXPECT_EQ(objectCount(), 3);
+    EXPECT_EQ(objectCount(), 8);
+    EXPECT_EQ(lastObject()->prevLink() != 0x5A, true);
 }
 
 TEST_F(DrawingFileTest, DamagedFilesAndNames) {
