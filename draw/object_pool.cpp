@@ -52,7 +52,6 @@ void releasePool() {
     pool = ObjectPool{};
 }
 
-bool poolAllocated() { return pool.block != nullptr; }
 uint32_t poolCapacity() { return pool.capacity; }
 uint32_t poolFreeBytes() { return pool.capacity - pool.used; }
 uint32_t poolUsedBytes() { return pool.used; }

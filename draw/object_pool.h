@@ -22,7 +22,6 @@ uint32_t poolBlockSizeFor(uint32_t freeMemory);
 // Allocates the block from the free memory: false (nothing taken) when it is short.
 bool createPool();
 void releasePool();
-bool poolAllocated();
 uint32_t poolCapacity();
 uint32_t poolFreeBytes();
 uint32_t poolUsedBytes();

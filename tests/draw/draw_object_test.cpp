@@ -146,6 +146,16 @@ TEST_F(DrawObjectTest, FindingAndErasing) {
     EXPECT_EQ(pixel(120, 120), 0);
 }
 
+TEST_F(DrawObjectTest, ErasingAnObjectBehindRedrawsTheOneInFront) {
+    open();
+    DrawObject* back = rectangle(100, 100, 200, 200, 1);
+    rectangle(150, 150, 250, 250, 4);
+    eraseObject(back, 1);
+    EXPECT_EQ(pixel(120, 120), 0);
+    EXPECT_EQ(pixel(175, 175), colourOfCell(4));  // nothing behind it, yet it is drawn
+    EXPECT_EQ(objectCount(), 2);
+}
+
 TEST_F(DrawObjectTest, SelectingAndDeselectingLeavesThePicture) {
     open();
     DrawObject* o = rectangle(100, 100, 200, 200, 1);
