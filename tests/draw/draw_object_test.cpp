@@ -161,13 +161,58 @@ TEST_F(DrawObjectTest, SelectingAndDeselectingLeavesThePicture) {
     DrawObject* o = rectangle(100, 100, 200, 200, 1);
     rectangle(150, 150, 250, 250, 4);
     const std::vector<uint8_t> before = screenPixels();
+    const int pointerHidden = mouse_hide_count();
     selectObject(o);
     EXPECT_NE(screenPixels(), before);
     EXPECT_EQ(pixel(100, 100), 15);  // the dotted frame starts with a dot
+    EXPECT_EQ(pixel(102, 100), 0);   // and has colour 0 between its dots
     EXPECT_TRUE(blinkOn());
     selectObject(nullptr);
     EXPECT_EQ(screenPixels(), before);
     EXPECT_FALSE(blinkOn());
+    // Taking the frame off for an operation deselects; only the selected one has it.
+    selectObject(o);
+    EXPECT_EQ(releaseFrame(o), 1);
+    EXPECT_EQ(selectedObject(), nullptr);
+    EXPECT_EQ(screenPixels(), before);
+    EXPECT_EQ(mouse_hide_count(), pointerHidden);
+    EXPECT_INTERNAL_ERROR(releaseFrame(o), "select", 214);
+    // A drawing started afresh forgets the selection and stops the blink.
+    selectObject(o);
+    forgetSelection();
+    EXPECT_EQ(selectedObject(), nullptr);
+    EXPECT_FALSE(blinkOn());
+}
+
+TEST_F(DrawObjectTest, TheCaretBlinksAndLeavesNoTrace) {
+    open();
+    rectangle(100, 100, 200, 200, 1);
+    const std::vector<uint8_t> before = screenPixels();
+    startCaret(150, 150, 20);
+    EXPECT_TRUE(caretActive());
+    EXPECT_EQ(pixel(150, 150), 15);
+    EXPECT_EQ(pixel(150, 140), 15);  // 20 high about y: 140 .. 159
+    EXPECT_EQ(pixel(150, 159), 15);
+    EXPECT_EQ(pixel(150, 160), colourOfCell(1));
+    EXPECT_EQ(pixel(151, 150), 0);
+    EXPECT_INTERNAL_ERROR(startCaret(10, 10, 5), "cursor", 287);
+    moveCaret(170, 150);
+    EXPECT_EQ(pixel(150, 150), colourOfCell(1));
+    EXPECT_EQ(pixel(170, 150), 15);
+    // The blink takes it off and puts it back every 12 ticks.
+    setBlink(true);
+    script("wait 14\nwait 14\nkey Enter\n");
+    int flips = 0, last = pixel(170, 150);
+    for (int i = 0; i < 40 && flips < 2; ++i) {
+        editorIdle();
+        host::wait_for_time();
+        if (pixel(170, 150) != last) ++flips, last = pixel(170, 150);
+    }
+    EXPECT_EQ(flips, 2);
+    setBlink(false);
+    stopCaret();
+    EXPECT_FALSE(caretActive());
+    EXPECT_EQ(screenPixels(), before);
 }
 
 }  // namespace

@@ -97,6 +97,18 @@ TEST_F(DrawingScreenTest, OpensWithFrameBoxesAndFirstColour) {
     EXPECT_EQ(pixel(48, 28 + 10), 1);   // tool cell 1 is not
     // The rectangle icon fills the inner square of cell 1 in the icon colour.
     EXPECT_EQ(pixel(48 + 14, 28 + 14), 9);
+    // Labels: white on the colours up to 8, black on the bright ones above.
+    auto inCell = [](int cell, int colour) {
+        int n = 0;
+        for (int y = 28 * cell + 4; y < 28 * cell + 24; ++y)
+            for (int x = 6; x < 34; ++x) n += pixel(x, y) == colour;
+        return n;
+    };
+    EXPECT_GT(inCell(0, 15), 5);   // "8" on colour 8
+    EXPECT_EQ(inCell(0, 0), 0);
+    EXPECT_GT(inCell(9, 0), 5);    // "-1" on colour 15
+    EXPECT_GT(inCell(15, 0), 5);   // "-7" on colour 9
+    EXPECT_GT(inCell(8, 15), 5);   // "0" on colour 0
 }
 
 TEST_F(DrawingScreenTest, CellsUnderThePoint) {

@@ -25,13 +25,14 @@ protected:
         setDefaultColorMap(config.colorMap, num_colors());
         config.outputFormat = 0;
     }
-    // A script line that photographs the screen as `name`.
-    std::string snap(const std::string& name) const { return "snap " + dir.file(name) + "\n"; }
+    // A script line that photographs the screen as `name`. The pointer, which the
+    // snapshots show, is kept out of the boxes.
+    std::string snap(const std::string& name) const { return "mouse 639 479\nsnap " + dir.file(name) + "\n"; }
     // Whether the photograph shows message `number` (its box holds the same pixels as the
     // message shown alone).
     bool photographShows(const std::string& name, int number) {
         const std::optional<PngImage> shown = read_png(dir.file(name));
-        script(snap("alone.png") + "key Enter\n");
+        script("mouse 639 479\n" + snap("alone.png") + "key Enter\n");
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         show_message(number, &x1, &y1, &x2, &y2, nullptr);
         const std::optional<PngImage> alone = read_png(dir.file("alone.png"));
@@ -108,6 +109,15 @@ TEST_F(EditorCommandsTest, MakeFromTheMenuAndOnExit) {
     EXPECT_EQ(c[200 * 640 + 250], 1);  // the drawing again
     EXPECT_EQ(c[240 * 640 + 85], 15);  // with its frame
     EXPECT_EQ(c[(7 * 28 + 14) * 640 + 20], 1);  // and the colour box
+}
+
+TEST_F(EditorCommandsTest, MakeOnAnEmptyDrawingSaysSoAndStays) {
+    start();
+    script("mouse 600 450\n" + menuItem(6) + snap("empty.png") + "key Enter\n" + tool(1) + at(100, 100) + at(200, 200) + menuItem(1) +
+           "type \"D:\\\\STAYED\"\nkey Enter\n" + leave);
+    EXPECT_EQ(runEditor(0), 1);
+    EXPECT_TRUE(photographShows("empty.png", 15));
+    EXPECT_EQ(file("STAYED.QMX").size(), 31u + 196 + 2);  // the editor went on
 }
 
 TEST_F(EditorCommandsTest, TheCommandsWindowRunsTheKeyThatClosesIt) {

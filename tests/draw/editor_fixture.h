@@ -110,12 +110,12 @@ protected:
     bool showsMessage(int number, const std::function<void()>& action) {
         const std::string shot = dir.file("shown.png");
         std::remove(shot.c_str());
-        script("snap " + shot + "\nkey Enter\n");
+        script("mouse 639 479\nsnap " + shot + "\nkey Enter\n");  // the pointer out of the box
         action();
         const std::optional<PngImage> shown = read_png(shot);
         if (!shown) return false;
         const std::vector<uint8_t> keep = screenPixels();
-        script("snap " + dir.file("alone.png") + "\nkey Enter\n");
+        script("mouse 639 479\nsnap " + dir.file("alone.png") + "\nkey Enter\n");
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0, saved = 0;
         show_message(number, &x1, &y1, &x2, &y2, &saved);
         std::copy(keep.begin(), keep.end(), vga::pixels());

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "draw/cursor.h"
 #include "draw/editor.h"
 #include "draw/text_objects.h"
 #include "engine/generator.h"
@@ -222,7 +223,9 @@ TEST_F(EditorScriptTest, ReopensWithTheMenuItemChosenLast) {
 TEST_F(EditorScriptTest, PreviewMatchesThePassOnTheSamePixels) {
     open(machineFor(vga640x480, settings::MouseKind::none));
     ellipse(150, 100, 350, 300, 3);
-    rectangle(300, 250, 550, 420, 5);
+    DrawObject* r = rectangle(300, 250, 550, 420, 5);
+    selectObject(r);          // neither the frame nor a mark reaches the pass
+    addMarker(500, 200, 1, 0);
     const unsigned seed = 4711;
     script("snap " + dir.file("preview.png") + "\nkey Enter\n");
     std::srand(seed);
@@ -231,10 +234,16 @@ TEST_F(EditorScriptTest, PreviewMatchesThePassOnTheSamePixels) {
     EXPECT_EQ(objectCount(), 2);
     EXPECT_EQ(pixel(250, 200), colourOfCell(3));  // the drawing is back
     EXPECT_EQ(fontBlock() != nullptr, true);
+    EXPECT_EQ(selectedObject(), nullptr);
+    EXPECT_EQ(markerCount(), 0);
+    EXPECT_EQ(cursorHideCount(), 0);  // the crosshair is back too
     // The same picture without the boxes and the frame, straight to the pass.
     hideCursor();
-    eraseBoxes();
-    drawFrame(false);
+    set_fill_color(0);
+    gfx::bar(0, 0, 85, 479);
+    gfx::bar(85, 0, 639, 9);
+    gfx::bar(630, 0, 639, 479);
+    gfx::bar(85, 470, 639, 479);
     script("snap " + dir.file("direct.png") + "\nkey Enter\n");
     std::srand(seed);
     freshDotIndex = 0;
@@ -257,8 +266,10 @@ TEST_F(EditorScriptTest, FontsComeBackToTheirPlaceAfterThePass) {
     rectangle(100, 100, 200, 200, 2);
     const void* fonts = fontBlock();
     const uint32_t free = heap::free_above_top();
+    const int pointerHidden = mouse_hide_count();
     script("key Enter\n");
     EXPECT_EQ(makeTessarix(0), 1);
+    EXPECT_EQ(mouse_hide_count(), pointerHidden);
     EXPECT_EQ(fontBlock(), fonts);
     EXPECT_EQ(heap::free_above_top(), free);
     EXPECT_EQ(poolFreeBytes(), poolCapacity() - 52);
