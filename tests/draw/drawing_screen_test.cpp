@@ -192,9 +192,14 @@ TEST_F(DrawingScreenTest, MarginsAreCleanedAndTheFrameRedrawn) {
     set_fill_color(4);
     gfx::bar(600, 0, 639, 479);
     gfx::bar(100, 0, 200, 8);
+    gfx::bar(100, 471, 639, 479);
     cleanMargins();
     EXPECT_EQ(pixel(635, 100), 0);
+    EXPECT_EQ(pixel(639, 0), 0);
+    EXPECT_EQ(pixel(639, 479), 0);
     EXPECT_EQ(pixel(150, 5), 0);
+    EXPECT_EQ(pixel(150, 475), 0);
+    EXPECT_EQ(pixel(100, 479), 0);
     EXPECT_EQ(pixel(630, 100), 15);
     EXPECT_EQ(pixel(620, 100), 4);  // inside the area it stays
 }
@@ -221,6 +226,38 @@ TEST_F(DrawingScreenTest, RepairRedrawsObjectsAndBoxesOnlyWhereNeeded) {
     EXPECT_EQ(pixel(20, 4 * 28 + 5), colourOfCell(4));
     EXPECT_EQ(pixel(120, 120), colourOfCell(4));
     EXPECT_EQ(pixel(85, 100), 15);  // the frame
+}
+
+TEST_F(DrawingScreenTest, SelectingACellRedrawsBothAndErasingLeavesBlack) {
+    open();
+    selectCell(colourBox(), 4);
+    EXPECT_EQ(pixel(2, 28 * 7 + 10), 0);   // the old cell's thick frame is gone
+    EXPECT_EQ(pixel(0, 28 * 7 + 10), 1);
+    EXPECT_EQ(pixel(2, 28 * 4 + 10), 15);  // the new one has it
+    eraseBoxes();
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 85; ++x) ASSERT_EQ(pixel(x, y), 0) << x << "," << y;
+}
+
+TEST_F(DrawingScreenTest, TheCurrentToolBlinks) {
+    open();
+    script("wait 1\n");  // virtual time
+    auto interior = [] { return pixel(48 + 14, 28 * 1 + 14); };  // the rectangle icon's middle
+    selectCell(toolBox(), 1);
+    editor.currentTool = 1;
+    EXPECT_EQ(interior(), 9);
+    setBlink(true);
+    EXPECT_EQ(interior(), 0);  // blank at once
+    std::vector<int> seen;
+    for (int i = 0; i < 40; ++i) {
+        editorIdle();
+        host::wait_for_time();
+        if (seen.empty() || seen.back() != interior()) seen.push_back(interior());
+    }
+    // 40 ticks: back, blank, back again; never faster than every 12 ticks.
+    EXPECT_EQ(seen, (std::vector<int>{0, 9, 0, 9}));
+    setBlink(false);
+    EXPECT_EQ(interior(), 9);
 }
 
 TEST_F(DrawingScreenTest, TwoColourModeBoxes) {
