@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/bios/bios.h"
@@ -67,7 +68,12 @@ std::vector<std::string> start(int argc, char** argv) {
     // Conventional memory holds the program's own image below the arena, so the arena is
     // what is left of it above.
     heap::init(static_cast<std::size_t>(s.memory_kb) * 1024 - heap::arena_base_linear);
-    dos::init(program_host_path(argc > 0 ? argv[0] : nullptr).c_str());
+    // A drive is never mapped onto a folder the user did not give: without its folder
+    // the PC does not start, as with a setting that cannot be understood.
+    if (std::string problem = dos::init(program_host_path(argc > 0 ? argv[0] : nullptr).c_str()); !problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        std::exit(2);
+    }
     vga::set_text_mode();
     // The host first: a bad script or a missing display ends the run before any port
     // command is started.

@@ -66,6 +66,18 @@ bool current_folder(char letter, std::string& out) {
     return true;
 }
 
+// The current directory of the drive can be searched. A directory below the root
+// always holds "." and "..", so only one that cannot be read finds nothing; an empty
+// root is fine.
+bool folder_readable(char letter) {
+    std::string folder;
+    if (!current_folder(letter, folder)) return false;
+    if (folder == "\\") return true;
+    dos::FindData found;
+    const std::string all = std::string(1, letter) + ":*.*";
+    return dos::findfirst(all.c_str(), &found, dos::attr_directory | dos::attr_hidden | dos::attr_system) == 0;
+}
+
 void set_status() {
     std::string s = working_path();
     if (s.empty() || s.back() != '\\') s += '\\';
@@ -81,7 +93,12 @@ void set_status() {
 bool resolve_name(int row) {
     error_pending = false;
     char* name = selector().name;
-    std::size_t length = std::strlen(name);
+    // Blanks around a typed name are no part of it, as DOS's own parsing skips them.
+    std::size_t length = std::strlen(name), lead = std::strspn(name, " \t");
+    while (length > lead && (name[length - 1] == ' ' || name[length - 1] == '\t')) --length;
+    std::memmove(name, name + lead, length - lead);
+    length -= lead;
+    name[length] = '\0';
     if (length == 0) {
         if (const char* item = listing_name(row)) std::snprintf(name, max_path_chars + 1, "%s", item);
     } else if (name[length - 1] != '\\' && length < max_path_chars) {
@@ -160,7 +177,15 @@ void enter_directory() {
         else if (!remember_directory(letter))
             error_pending = true;
     }
+    std::string before;
+    const bool had_before = current_folder(letter, before);
     if (!error_pending && !dos::change_directory(working)) error_pending = true;
+    // A folder that can be entered but not read is no folder to list: it is refused as
+    // one that cannot be entered, and the drive stays where it was.
+    if (!error_pending && !folder_readable(letter)) {
+        error_pending = true;
+        if (had_before) dos::change_directory((std::string(1, letter) + ":" + before).c_str());
+    }
     working[2] = '\0';
     std::string folder;
     if (!error_pending) {

@@ -82,7 +82,8 @@ void add_files(const std::string& folder, const char* pattern) {
 bool listing_allocate() {
     const uint32_t free_bytes = heap::free_above_top();
     if (free_bytes < least_free) return false;
-    const std::size_t size = std::min(free_bytes, largest_listing);
+    // The block's header takes its share of what is free.
+    const std::size_t size = std::min<std::size_t>(free_bytes - heap::header_bytes, largest_listing);
     block = static_cast<uint8_t*>(heap::alloc(size));
     if (!block) return false;
     capacity = (size - 2 * path_area) / entry_bytes;

@@ -13,8 +13,9 @@
 namespace dos {
 
 // Sets up drives, current directories and vectors from the settings; `host_argv0` is
-// the host path of the program file.
-void init(const char* host_argv0);
+// the host path of the program file. Returns "" or the one line that says why a drive
+// could not be given its folder (the process's folder has gone and drive C: needs it).
+std::string init(const char* host_argv0);
 
 // ----- version and break flag (functions 30h, 33h) -------------------------------
 int version_major();

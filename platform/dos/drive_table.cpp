@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <optional>
 
@@ -26,13 +28,15 @@ struct DriveMap {
 std::array<DriveMap, drive_count> drives;
 int current = drive_c;
 
-std::string process_folder() {
-    char buffer[PATH_MAX];
-    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string("/");
-}
-
-std::string absolute(const std::string& folder) {
-    std::string path = folder.empty() || folder[0] != '/' ? join(process_folder(), folder) : folder;
+// A relative folder when the process's own folder cannot be read: nothing, never a
+// guess such as the host's root.
+std::optional<std::string> absolute(const std::string& folder) {
+    std::string path = folder;
+    if (folder.empty() || folder[0] != '/') {
+        std::optional<std::string> here = process_folder();
+        if (!here) return std::nullopt;
+        path = join(*here, folder);
+    }
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
 }
@@ -41,18 +45,43 @@ bool valid(int drive) { return drive >= 0 && drive < drive_count; }
 
 }  // namespace
 
-void reset_drives() {
-    drives = {};
-    const auto& mapped = settings::get().drives;
-    for (int d = 0; d < drive_count; ++d)
-        if (mapped[static_cast<std::size_t>(d)]) map_drive(d, *mapped[static_cast<std::size_t>(d)]);
-    if (!drives[drive_c].folder) map_drive(drive_c, process_folder());
-    current = drive_c;
+std::optional<std::string> process_folder() {
+    char buffer[PATH_MAX];
+    if (!getcwd(buffer, sizeof buffer) || buffer[0] != '/') return std::nullopt;
+    return std::string(buffer);
 }
 
-void map_drive(int drive, const std::string& host_folder) {
-    if (!valid(drive)) return;
-    drives[static_cast<std::size_t>(drive)] = DriveMap{absolute(host_folder), {}, {}};
+std::string reset_drives() {
+    drives = {};
+    current = drive_c;
+    std::string problem;
+    const auto& mapped = settings::get().drives;
+    for (int d = 0; d < drive_count; ++d) {
+        const auto& folder = mapped[static_cast<std::size_t>(d)];
+        if (folder && !map_drive(d, *folder) && problem.empty())
+            problem = "QMX_DRIVE_" + std::string(1, static_cast<char>('A' + d)) + "=" + *folder +
+                      " is not understood: the folder it is relative to cannot be read; give a full path";
+    }
+    if (!drives[drive_c].folder) {
+        std::optional<std::string> here = process_folder();
+        const int error = errno;
+        if (here) map_drive(drive_c, *here);
+        else if (problem.empty())
+            problem = std::string("drive C: has no folder: the folder the program was started in ") +
+                      (error == ENOENT                            ? "has been removed"
+                       : error == ERANGE || error == ENAMETOOLONG ? "has a path too long to read"
+                                                                  : std::string("cannot be read (") + std::strerror(error) + ")") +
+                      "; set QMX_DRIVE_C to a folder";
+    }
+    return problem;
+}
+
+bool map_drive(int drive, const std::string& host_folder) {
+    if (!valid(drive)) return false;
+    std::optional<std::string> folder = absolute(host_folder);
+    if (!folder) return false;
+    drives[static_cast<std::size_t>(drive)] = DriveMap{*folder, {}, {}};
+    return true;
 }
 
 bool drive_mapped(int drive) { return valid(drive) && drives[static_cast<std::size_t>(drive)].folder.has_value(); }

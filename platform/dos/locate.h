@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,14 @@ namespace dos::detail {
 constexpr int drive_count = 26;
 constexpr std::size_t max_dos_path = 80;  // longer paths are refused, never cut
 
-// Drives from the settings; C: is the process's current folder unless mapped.
-void reset_drives();
-void map_drive(int drive, const std::string& host_folder);
+// Drives from the settings; C: is the process's current folder unless mapped. Returns
+// the line that names the problem when a drive cannot be given its folder (the
+// process's folder has gone and C: or a relative folder needs it), else "".
+std::string reset_drives();
+// False when `host_folder` is relative and the process's folder cannot be read.
+bool map_drive(int drive, const std::string& host_folder);
+// The process's current folder; nothing when it has gone or its path is too long.
+std::optional<std::string> process_folder();
 bool drive_mapped(int drive);
 // A: and B: always exist (maybe without a disk); C: to Z: when mapped.
 bool drive_exists(int drive);

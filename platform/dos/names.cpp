@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 
 namespace dos::detail {
 namespace {
@@ -43,9 +44,14 @@ std::string valid_upper(std::string_view text, std::size_t limit) {
     return out;
 }
 
-// LONGNA~1.PCX: the first valid characters of the name, ~N, and up to three of the
-// last extension, with N the first number that is free in the folder.
-std::string make_alias(std::string_view host_name, const std::set<std::string>& taken) {
+// The parts an alias is made of: the first valid characters of the name (at most six)
+// and up to three of its last extension.
+struct AliasStem {
+    std::string stem, suffix;
+    bool operator<(const AliasStem& o) const { return std::tie(stem, suffix) < std::tie(o.stem, o.suffix); }
+};
+
+AliasStem alias_stem(std::string_view host_name) {
     std::string_view name = host_name;
     while (!name.empty() && name.front() == '.') name.remove_prefix(1);
     std::string_view base = name, ext;
@@ -53,12 +59,28 @@ std::string make_alias(std::string_view host_name, const std::set<std::string>& 
         base = name.substr(0, dot);
         ext = name.substr(dot + 1);
     }
-    std::string stem = valid_upper(base, 6), suffix = valid_upper(ext, ext_chars);
-    if (stem.empty()) stem = "_";
-    for (unsigned n = 1;; ++n) {
-        std::string number = "~" + std::to_string(n);
-        std::string alias = stem.substr(0, std::min(stem.size(), base_chars - number.size())) + number;
-        if (!suffix.empty()) alias += "." + suffix;
+    AliasStem s{valid_upper(base, 6), valid_upper(ext, ext_chars)};
+    if (s.stem.empty()) s.stem = "_";
+    return s;
+}
+
+std::string alias_with(const AliasStem& s, unsigned n) {
+    std::string number = "~" + std::to_string(n);
+    std::string alias = s.stem.substr(0, std::min(s.stem.size(), base_chars - number.size())) + number;
+    if (!s.suffix.empty()) alias += "." + s.suffix;
+    return alias;
+}
+
+// LONGNA~1.PCX with N the first number whose alias is not taken. `next` remembers per
+// stem where the search stopped: names are only ever added to `taken` while one
+// listing is named, so the numbers below stay taken and a folder of n long names
+// costs n log n, not n squared.
+std::string make_alias(std::string_view host_name, const std::set<std::string>& taken,
+                       std::map<AliasStem, unsigned>& next) {
+    AliasStem s = alias_stem(host_name);
+    unsigned& n = next.try_emplace(s, 1u).first->second;
+    for (;; ++n) {
+        std::string alias = alias_with(s, n);
         if (!taken.count(alias)) return alias;
     }
 }
@@ -114,14 +136,15 @@ void assign_dos_names(const std::string& dir, std::vector<HostEntry>& entries) {
         e.dos_name = kept->second;
         used.insert(e.dos_name);
     }
+    std::set<std::string>& taken = used;
+    taken.insert(memo.aliases.begin(), memo.aliases.end());
+    std::map<AliasStem, unsigned> next;
     for (auto& e : entries) {
         if (!e.dos_name.empty()) continue;
-        std::set<std::string> taken = used;
-        taken.insert(memo.aliases.begin(), memo.aliases.end());
-        e.dos_name = make_alias(e.host_name, taken);
+        e.dos_name = make_alias(e.host_name, taken, next);
         memo.alias_of[e.host_name] = e.dos_name;
         memo.aliases.insert(e.dos_name);
-        used.insert(e.dos_name);
+        taken.insert(e.dos_name);
     }
     std::sort(entries.begin(), entries.end(),
               [](const HostEntry& a, const HostEntry& b) { return a.dos_name < b.dos_name; });
@@ -203,5 +226,15 @@ bool inside(const std::string& path, const std::string& root) {
 }
 
 void forget_aliases() { folders.clear(); }
+
+void keep_own_name(const std::string& host_dir, const std::string& host_name) {
+    if (!fits_8_3(host_name)) return;
+    char real[PATH_MAX];
+    FolderAliases& memo = folders[realpath(host_dir.c_str(), real) ? std::string(real) : host_dir];
+    const std::string name = to_upper(host_name);
+    if (memo.aliases.count(name)) return;
+    memo.alias_of[host_name] = name;
+    memo.aliases.insert(name);
+}
 
 }  // namespace dos::detail

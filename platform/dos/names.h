@@ -45,4 +45,8 @@ bool inside(const std::string& path, const std::string& root);
 
 void forget_aliases();
 
+// Gives the host file `host_name` in `host_dir` its own 8.3 name for the run, before
+// another host name that differs from it only in case can take it (the program file).
+void keep_own_name(const std::string& host_dir, const std::string& host_name);
+
 }  // namespace dos::detail

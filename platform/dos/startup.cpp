@@ -20,26 +20,28 @@ constexpr int argv0_from_major = 3;  // DOS 2 gives a program no argv[0]
 
 std::string argv0;
 
-std::string process_folder() {
-    char buffer[PATH_MAX];
-    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string("/");
+// A relative path made absolute; as it is when the process's folder cannot be read.
+std::string from_process_folder(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
+    std::optional<std::string> here = process_folder();
+    return here ? join(*here, path) : path;
 }
 
 // The host path of the program file: as given, or found on PATH as the shell did.
 std::string program_host_path(const std::string& given) {
-    if (given.find('/') != std::string::npos) return given[0] == '/' ? given : join(process_folder(), given);
+    if (given.find('/') != std::string::npos) return from_process_folder(given);
     if (const char* path = std::getenv("PATH")) {
         std::string_view dirs(path);
         while (true) {
             auto colon = dirs.find(':');
             std::string dir(dirs.substr(0, colon));
-            std::string candidate = join(dir.empty() ? process_folder() : dir, given);
-            if (access(candidate.c_str(), X_OK) == 0) return candidate[0] == '/' ? candidate : join(process_folder(), candidate);
+            std::string candidate = dir.empty() ? given : join(dir, given);
+            if (access(candidate.c_str(), X_OK) == 0) return from_process_folder(candidate);
             if (colon == std::string_view::npos) break;
             dirs.remove_prefix(colon + 1);
         }
     }
-    return join(process_folder(), given);
+    return from_process_folder(given);
 }
 
 // The DOS name of a host entry in a folder of the drive, "" when DOS cannot see it.
@@ -90,6 +92,8 @@ std::string find_argv0(const char* host_argv0) {
     std::string dir = slash == 0 ? "/" : file.substr(0, slash), name = file.substr(slash + 1);
     char real[PATH_MAX];
     if (realpath(dir.c_str(), real)) dir = real;
+    // The file that runs is the one its DOS path names, whatever else the folder holds.
+    keep_own_name(dir, name);
     for (int d = 0; d < drive_count; ++d) {
         if (!drive_mapped(d) || drive_status(d) != 0) continue;
         if (auto path = dos_path_on(d, drive_root(d), dir, name)) return *path;
@@ -103,13 +107,14 @@ std::string find_argv0(const char* host_argv0) {
 
 }  // namespace
 
-void init(const char* host_argv0) {
+std::string init(const char* host_argv0) {
     reset_vectors();
     forget_aliases();
     forget_searches();
-    reset_drives();
+    std::string problem = reset_drives();
     std::string path = find_argv0(host_argv0);
     argv0 = version_major() >= argv0_from_major ? path : "";
+    return problem;
 }
 
 const std::string& program_argv0() { return argv0; }

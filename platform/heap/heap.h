@@ -9,8 +9,10 @@
 
 namespace heap {
 
-// Blocks start on paragraphs (16 bytes) and carry a one-paragraph header.
+// Blocks start on paragraphs (16 bytes) and carry a one-paragraph header, which comes
+// out of the free memory too: of n free bytes a block can hold n - header_bytes.
 constexpr std::size_t paragraph = 16;
+constexpr std::size_t header_bytes = paragraph;
 // The arena's place in the PC's memory: segment 2000h, where a program of this size
 // would find its far heap once its code, data and stack are loaded.
 constexpr uint32_t arena_base_linear = 0x20000;

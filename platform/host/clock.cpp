@@ -99,6 +99,15 @@ uint32_t peek_ticks() {
     return static_cast<uint32_t>(ticks < bios::ticks_per_day ? ticks : bios::ticks_per_day - 1);
 }
 
+int ms_to_next_tick() {
+    if (virtual_time) return 1;
+    RealNow now = real_now();
+    int64_t seconds = now.local.tm_hour * 3600 + now.local.tm_min * 60 + now.local.tm_sec;
+    int64_t units = seconds * units_per_second + now.nanoseconds / 1000 * units_per_second / 1000000;
+    int64_t left = units_per_tick - units % units_per_tick;
+    return static_cast<int>(left / units_per_ms) + 1;
+}
+
 uint32_t read_ticks() {
     uint32_t ticks = peek_ticks();
     if (virtual_time) advance(units_per_read);

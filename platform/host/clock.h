@@ -23,6 +23,10 @@ void pass_ms(uint32_t ms);
 uint32_t read_ticks();
 uint32_t peek_ticks();  // the same without moving the clock
 
+// Real time only: milliseconds until the tick count next changes (at least 1). Until
+// then a program waiting for the user can see nothing new but input.
+int ms_to_next_tick();
+
 int64_t unix_time();   // seconds since 1970 of the time of day
 DateTime date_time();
 

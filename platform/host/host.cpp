@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/host/clock.h"
@@ -19,7 +20,7 @@
 namespace host {
 namespace {
 
-constexpr int idle_ms = 5;  // one turn of waiting in real time
+constexpr int idle_ms = 5;  // one turn of a timed wait in real time
 
 const Backend* backend = &headless_backend();
 bool opened = false;
@@ -38,33 +39,58 @@ void mark_exiting() { exiting = true; }
     std::exit(3);
 }
 
-// The whole script; a folder or a file that fails half-way is no empty script.
-std::optional<std::string> read_whole(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return std::nullopt;
-    std::string text;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    errno = error;
-    if (failed) return std::nullopt;
-    return text;
+// The script is read a line at a time as the run goes on. A plain file is read through
+// once first, so that a line the host cannot read stops the run before anything
+// happens; a pipe or a device can only be read as it comes.
+std::FILE* script_file = nullptr;
+std::string script_path;
+std::optional<script::Reader> script_reader;
+
+// A line found bad while the run goes on (in a pipe, say) switches the PC off: the
+// program's own exit processing would only add screens nobody asked for.
+[[noreturn]] void bad_script(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    power_off(4);
+}
+
+int next_script_byte() {
+    const int c = std::getc(script_file);
+    return c == EOF ? -1 : c;
+}
+
+// A folder, or a file that fails half-way, is no script that has ended.
+void check_script_read() {
+    if (!std::ferror(script_file)) return;
+    bad_script("input script " + script_path + " cannot be read: " + std::strerror(errno));
+}
+
+std::optional<script::Action> next_script_action() {
+    script::Action action;
+    script::Error error;
+    switch (script_reader->next(action, error)) {
+    case script::Reader::Step::action: return action;
+    case script::Reader::Step::error: bad_script(script::describe(error));
+    case script::Reader::Step::end: break;
+    }
+    check_script_read();
+    return std::nullopt;
 }
 
 void load_script(const std::string& path) {
-    std::optional<std::string> text = read_whole(path);
-    if (!text) {
-        std::fprintf(stderr, "input script %s cannot be read: %s\n", path.c_str(), std::strerror(errno));
-        std::exit(4);
+    script_path = path;
+    if (script_file) std::fclose(script_file);
+    script_file = std::fopen(path.c_str(), "rbe");
+    if (!script_file) bad_script("input script " + path + " cannot be read: " + std::strerror(errno));
+    struct stat st {};
+    const bool whole_file = fstat(fileno(script_file), &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
+    if (whole_file) {
+        script_reader.emplace(next_script_byte);
+        while (next_script_action()) {
+        }
+        std::rewind(script_file);
     }
-    auto parsed = script::parse(*text);
-    if (auto* error = std::get_if<script::Error>(&parsed)) {
-        std::fprintf(stderr, "%s\n", script::describe(*error).c_str());
-        std::exit(4);
-    }
-    player.emplace(std::move(std::get<std::vector<script::Action>>(parsed)));
+    script_reader.emplace(next_script_byte);
+    player.emplace(next_script_action);
 }
 
 }  // namespace
@@ -120,7 +146,8 @@ void wait_for_user() {
         return;
     }
     if (headless) script_ended();
-    backend->idle(idle_ms);
+    // Nothing but input can change before the next tick: sleep until one or the other.
+    backend->idle(clock::ms_to_next_tick());
 }
 
 void wait_for_time() {

@@ -16,6 +16,9 @@
 namespace host {
 namespace {
 
+constexpr int command_end_ms = 200;  // how long a print command is given at the end
+constexpr int command_poll_ms = 5;
+
 bool writable_now(int fd, bool& hung_up) {
     pollfd p{fd, POLLOUT, 0};
     hung_up = false;
@@ -83,16 +86,17 @@ std::unique_ptr<PortSink> PortSink::open(const std::string& setting, bool duplex
     bool device = setting.rfind("/dev/", 0) == 0 ||
                   (stat(setting.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)));
     std::unique_ptr<PortSink> sink(new PortSink(setting, device ? Kind::device : Kind::file, duplex));
-    if (device) {
-        sink->open_device();
-    } else {
-        sink->fd_ = ::open(setting.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (sink->fd_ < 0) {
-            std::fprintf(stderr, "%s cannot be created: %s\n", setting.c_str(), std::strerror(errno));
-            sink->gone_ = true;
-        }
-    }
+    // A file is created (or emptied) only by the first byte sent to it: a run that
+    // prints nothing leaves whatever the setting names as it was.
+    if (device) sink->open_device();
     return sink;
+}
+
+void PortSink::open_file() {
+    fd_ = ::open(setting_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ >= 0) return;
+    std::fprintf(stderr, "%s cannot be created: %s\n", setting_.c_str(), std::strerror(errno));
+    gone_ = true;
 }
 
 // A device that is not there yet (a printer switched off) is tried again at each use.
@@ -118,15 +122,20 @@ PortSink::~PortSink() {
         if (saved_termios_) tcsetattr(fd_, TCSADRAIN, &saved_);
         close(fd_);
     }
-    // The command gets the end of its input and is waited for, as pclose() does.
+    // The command gets the end of its input and has every byte by now: a print queue
+    // finishes on its own. It is given a moment, so that a quick one is done (and
+    // reaped) before the program ends, but it is neither waited for nor killed.
     if (child_ > 0) {
-        int status = 0;
-        while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        for (int waited_ms = 0; waited_ms < command_end_ms; waited_ms += command_poll_ms) {
+            pid_t done = waitpid(child_, nullptr, WNOHANG);
+            if (done == child_ || (done < 0 && errno != EINTR)) break;
+            usleep(command_poll_ms * 1000);
         }
     }
 }
 
 PortSink::Result PortSink::put(uint8_t byte) {
+    if (kind_ == Kind::file && fd_ < 0 && !gone_) open_file();
     if (!ensure_open()) return gone_ ? Result::gone : Result::busy;
     for (;;) {
         ssize_t n = write(fd_, &byte, 1);
@@ -146,8 +155,8 @@ PortSink::Result PortSink::put(uint8_t byte) {
 }
 
 bool PortSink::can_take() {
+    if (kind_ == Kind::file) return !gone_;
     if (!ensure_open()) return false;
-    if (kind_ == Kind::file) return true;
     bool hung_up = false;
     bool ok = writable_now(fd_, hung_up);
     if (hung_up && kind_ == Kind::pipe) gone_ = true;
@@ -163,7 +172,10 @@ bool PortSink::gone() {
     return gone_;
 }
 
-bool PortSink::attached() { return ensure_open() && !gone(); }
+bool PortSink::attached() {
+    if (kind_ == Kind::file) return !gone_;
+    return ensure_open() && !gone();
+}
 
 bool PortSink::byte_waiting() {
     if (lookahead_ >= 0) return true;

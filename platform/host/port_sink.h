@@ -1,8 +1,9 @@
 // What stands behind a printer or serial port of the virtual PC (QMX_LPTn, QMX_COMn):
 // a host device (a terminal is put in raw mode, its speed and word format left as
-// the system set them), a file (created or truncated when opened), or "|command"
-// (the bytes go to the command's standard input). Every write hands one byte over
-// before it returns; nothing is buffered here.
+// the system set them), a file (created or truncated when the first byte is sent), or
+// "|command" (the bytes go to the command's standard input; at the end its input is
+// closed and it finishes on its own). Every write hands one byte over before it
+// returns; nothing is buffered here.
 #pragma once
 
 #include <termios.h>
@@ -40,6 +41,7 @@ private:
     PortSink(std::string setting, Kind kind, bool duplex);
     bool ensure_open();
     void open_device();
+    void open_file();
 
     std::string setting_;
     Kind kind_;

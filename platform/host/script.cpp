@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <optional>
 
 #include "platform/host/keys.h"
@@ -33,7 +34,13 @@ std::vector<Token> tokenize(std::string_view line, std::string& error) {
             t.quote = c;
             ++i;
             bool closed = false;
-            while (i < line.size()) {
+            // A closing quote right after the opening one is the quote character
+            // itself when a third follows (''' is '), else an empty quote ('').
+            if (c == '\'' && i < line.size() && line[i] == '\'' && !(i + 1 < line.size() && line[i + 1] == '\'')) {
+                ++i;
+                closed = true;
+            }
+            while (!closed && i < line.size()) {
                 char d = line[i++];
                 if (c == '"' && d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
                     t.text += line[i++];
@@ -116,13 +123,13 @@ std::optional<bios::Key> key_of_token(const Token& t, bool shifted, std::string&
     if (t.quote == '\'') {
         auto c = to_cp437(t.text);
         if (!c || c->size() != 1) {
-            reason = "'" + t.text + "' is not one character";
+            reason = t.text.empty() ? std::string("a quoted key is one character; '' holds none") : "'" + shown(t.text, 40) + "' is not one character";
             return std::nullopt;
         }
         return keys::character(static_cast<unsigned char>((*c)[0]), shifted);
     }
     auto k = keys::named(t.text, shifted);
-    if (!k) reason = "unknown key name \"" + t.text + "\"";
+    if (!k) reason = "unknown key name \"" + shown(t.text, 40) + "\"";
     return k;
 }
 
@@ -257,40 +264,138 @@ bool read_action(const std::vector<Token>& t, bool& shift_down, Action& a, Failu
         a.file = t[1].text;
         return true;
     }
-    fail(f, "unknown command \"" + cmd + "\"");
+    fail(f, "unknown command \"" + shown(cmd, 40) + "\"");
     return false;
 }
 
+// A line that no command can be: past the length bound, or holding a control byte.
+std::optional<std::string> unreadable(const std::string& text, bool too_long) {
+    if (too_long) return "the line is longer than " + std::to_string(max_line_bytes) + " bytes";
+    for (char c : text) {
+        auto b = static_cast<unsigned char>(c);
+        if ((b < 0x20 && c != '\t') || b == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            return std::string("the line holds the control byte ") + hex;
+        }
+    }
+    return std::nullopt;
+}
+
+// The length of the UTF-8 sequence that starts text[i], 0 when none does.
+std::size_t utf8_length(std::string_view text, std::size_t i) {
+    auto b = static_cast<unsigned char>(text[i]);
+    std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > text.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
 }  // namespace
 
-std::variant<std::vector<Action>, Error> parse(std::string_view script) {
-    std::vector<Action> actions;
-    bool shift_down = false;
-    int line_number = 0;
-    std::size_t start = 0;
-    while (start < script.size()) {
-        std::size_t end = script.find('\n', start);
-        if (end == std::string_view::npos) end = script.size();
-        std::string_view line = script.substr(start, end - start);
-        start = end + 1;
-        ++line_number;
-        std::string text(line);
-        if (!text.empty() && text.back() == '\r') text.pop_back();
+Reader::Reader(std::function<int()> next_byte) : next_byte_(std::move(next_byte)) {}
+
+int Reader::take() {
+    if (pending_ != -2) {
+        int b = pending_;
+        pending_ = -2;
+        return b;
+    }
+    return next_byte_();
+}
+
+bool Reader::read_line(std::string& line, bool& too_long) {
+    line.clear();
+    too_long = false;
+    int b = take();
+    if (b < 0) return false;
+    for (; b >= 0; b = take()) {
+        if (b == '\n') break;
+        if (b == '\r') {
+            int after = take();
+            if (after != '\n') pending_ = after;
+            break;
+        }
+        if (line.size() == max_line_bytes) {
+            too_long = true;
+            break;
+        }
+        line += static_cast<char>(b);
+    }
+    ++line_number_;
+    if (line_number_ == 1 && line.compare(0, byte_order_mark.size(), byte_order_mark) == 0)
+        line.erase(0, byte_order_mark.size());
+    return true;
+}
+
+Reader::Step Reader::next(Action& action, Error& error) {
+    std::string text;
+    bool too_long = false;
+    while (read_line(text, too_long)) {
+        if (auto reason = unreadable(text, too_long)) {
+            error = Error{line_number_, text, *reason};
+            return Step::error;
+        }
         std::string token_error;
         auto tokens = tokenize(text, token_error);
-        if (!token_error.empty()) return Error{line_number, text, token_error};
+        if (!token_error.empty()) {
+            error = Error{line_number_, text, token_error};
+            return Step::error;
+        }
         if (tokens.empty()) continue;
-        Action a;
-        a.line = line_number;
+        action = Action{};
+        action.line = line_number_;
         Failure f;
-        if (!read_action(tokens, shift_down, a, f)) return Error{line_number, text, f.reason};
-        actions.push_back(std::move(a));
+        if (!read_action(tokens, shift_down_, action, f)) {
+            error = Error{line_number_, text, f.reason};
+            return Step::error;
+        }
+        return Step::action;
     }
-    return actions;
+    return Step::end;
+}
+
+std::variant<std::vector<Action>, Error> parse(std::string_view script) {
+    std::size_t at = 0;
+    Reader reader([&] { return at < script.size() ? static_cast<unsigned char>(script[at++]) : -1; });
+    std::vector<Action> actions;
+    Action a;
+    Error e;
+    for (;;) {
+        switch (reader.next(a, e)) {
+        case Reader::Step::action: actions.push_back(std::move(a)); break;
+        case Reader::Step::end: return actions;
+        case Reader::Step::error: return e;
+        }
+    }
+}
+
+std::string shown(std::string_view text, std::size_t max_chars) {
+    std::string out;
+    std::size_t chars = 0, i = 0;
+    for (; i < text.size() && chars < max_chars; ++chars) {
+        auto b = static_cast<unsigned char>(text[i]);
+        std::size_t n = utf8_length(text, i);
+        if (n == 0 || b < 0x20 || b == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+            ++i;
+        } else {
+            out.append(text.substr(i, n));
+            i += n;
+        }
+    }
+    if (i < text.size()) out += "...";
+    return out;
 }
 
 std::string describe(const Error& error) {
-    return "input script line " + std::to_string(error.line) + " (" + error.text + "): " + error.reason;
+    return "input script line " + std::to_string(error.line) + " (" + shown(error.text) + "): " +
+           shown(error.reason, std::string::npos);
 }
 
 }  // namespace host::script

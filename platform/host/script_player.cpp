@@ -20,7 +20,13 @@ void click(int button) {
 
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(std::vector<script::Action> actions) : actions_(std::move(actions)) {}
+ScriptPlayer::ScriptPlayer(Source source) : source_(std::move(source)) {}
+
+ScriptPlayer::ScriptPlayer(std::vector<script::Action> actions)
+    : source_([all = std::move(actions), next = std::size_t{0}]() mutable -> std::optional<script::Action> {
+          if (next >= all.size()) return std::nullopt;
+          return std::move(all[next++]);
+      }) {}
 
 bool ScriptPlayer::continuing() const {
     return current_ && (key_index_ < current_->keys.size() || wait_left_ > 0 || second_press_);
@@ -38,9 +44,9 @@ void ScriptPlayer::go_on() {
     }
 }
 
-void ScriptPlayer::begin(const script::Action& a) {
+void ScriptPlayer::begin() {
     using script::Op;
-    current_ = &a;
+    const script::Action& a = *current_;
     key_index_ = 0;
     wait_left_ = 0;
     second_press_ = false;
@@ -83,12 +89,14 @@ bool ScriptPlayer::turn() {
         go_on();
         return true;
     }
-    if (next_ >= actions_.size()) return false;
+    std::optional<script::Action> next = source_();
+    if (!next) return false;
     // Shift keys held for one key line are let go when the next line comes.
     if (current_ && current_->shift_held && !shift_down_)
         bios::set_shift_flags(bios::shift_flags() & ~both_shifts);
     clock::pass_ticks(ticks_per_line);
-    begin(actions_[next_++]);
+    current_ = std::move(next);
+    begin();
     return true;
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/host/script.h"
@@ -12,6 +14,9 @@ namespace host {
 
 class ScriptPlayer {
 public:
+    // The next line's action, or nothing when the script is used up.
+    using Source = std::function<std::optional<script::Action>()>;
+    explicit ScriptPlayer(Source source);
     explicit ScriptPlayer(std::vector<script::Action> actions);
 
     // One turn: goes on with the current line or carries out the next one, which
@@ -21,11 +26,10 @@ public:
 private:
     bool continuing() const;
     void go_on();
-    void begin(const script::Action& a);
+    void begin();
 
-    std::vector<script::Action> actions_;
-    std::size_t next_ = 0;
-    const script::Action* current_ = nullptr;
+    Source source_;
+    std::optional<script::Action> current_;
     std::size_t key_index_ = 0;      // next key of the current line
     uint32_t wait_left_ = 0;         // ticks of a wait still to pass
     bool second_press_ = false;      // a double click's second press is due

@@ -1,4 +1,6 @@
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -6,6 +8,7 @@
 #include <vector>
 
 #include "platform/bios/bios.h"
+#include "platform/host/frame_update.h"
 #include "platform/host/host.h"
 #include "platform/host/host_backend.h"
 #include "platform/host/keys.h"
@@ -35,13 +38,10 @@ struct Shown {
 
 struct Window {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int texture_width = 0, texture_height = 0;
-    int image_width = 640, image_height = 400;  // the picture last shown
+    ScreenImage image;       // the picture as the window shows it now
     bool scripted = false;
     bool drop_text = false;  // text of a key press already delivered
-    bool dirty = true;
+    bool dirty = true;       // the whole window is to be drawn again
     Shown shown;
     Uint32 last_pump = 0, last_redraw = 0;
     SDL_AudioDeviceID audio = 0;
@@ -50,19 +50,6 @@ struct Window {
 };
 
 Window w;
-
-// The 4:3 picture area inside the window (letterboxed), in the given units.
-SDL_Rect picture_area(int width, int height) {
-    SDL_Rect r{0, 0, width, height};
-    if (width * 3 > height * 4) {
-        r.w = height * 4 / 3;
-        r.x = (width - r.w) / 2;
-    } else {
-        r.h = width * 3 / 4;
-        r.y = (height - r.h) / 2;
-    }
-    return r;
-}
 
 Shown what_to_show() {
     Shown s;
@@ -92,32 +79,41 @@ void draw_text_cursor(ScreenImage& image, const Shown& s) {
             image.rgb[static_cast<std::size_t>(s.cursor_row * 16 + y) * image.width + s.cursor_column * 8 + x] = 0xAAAAAA;
 }
 
+// Copies the window pixels `part` (0xRRGGBB, row after row) into the window's surface.
+void put_pixels(SDL_Surface* surface, const PixelRect& part, const std::vector<uint32_t>& pixels) {
+    if (part.empty()) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    auto* at = static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(part.y) * surface->pitch +
+               static_cast<std::ptrdiff_t>(part.x) * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_RGB888, pixels.data(), part.w * 4, surface->format->format, at,
+                      surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+// Draws what changed since the last time: the whole window after a resize or an
+// exposure, else only the window pixels of the part of the picture that differs.
 void redraw() {
     Shown s = what_to_show();
     if (!w.dirty && s == w.shown) return;
     w.shown = s;
-    w.dirty = false;
     w.last_redraw = SDL_GetTicks();
     ScreenImage image = compose_screen();
     if (!vga::in_graphics()) draw_text_cursor(image, s);
-    w.image_width = image.width;
-    w.image_height = image.height;
-    if (!w.texture || w.texture_width != image.width || w.texture_height != image.height) {
-        if (w.texture) SDL_DestroyTexture(w.texture);
-        w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, image.width,
-                                      image.height);
-        w.texture_width = image.width;
-        w.texture_height = image.height;
+    SDL_Surface* surface = SDL_GetWindowSurface(w.window);
+    if (!surface) return;
+    const PixelRect area = picture_area(surface->w, surface->h);
+    if (w.dirty) {
+        w.dirty = false;
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        put_pixels(surface, area, stretch(image, area, area));
+        SDL_UpdateWindowSurface(w.window);
+    } else {
+        const PixelRect part = window_part(changed_area(w.image, image), image.width, image.height, area);
+        put_pixels(surface, part, stretch(image, area, part));
+        const SDL_Rect rect{part.x, part.y, part.w, part.h};
+        if (!part.empty()) SDL_UpdateWindowSurfaceRects(w.window, &rect, 1);
     }
-    if (!w.texture) return;
-    SDL_UpdateTexture(w.texture, nullptr, image.rgb.data(), image.width * 4);
-    int out_w = 0, out_h = 0;
-    SDL_GetRendererOutputSize(w.renderer, &out_w, &out_h);
-    SDL_Rect area = picture_area(out_w, out_h);
-    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(w.renderer);
-    SDL_RenderCopy(w.renderer, w.texture, nullptr, &area);
-    SDL_RenderPresent(w.renderer);
+    w.image = std::move(image);
 }
 
 // Window coordinates to a screen pixel of the mode; the text screen's pointer
@@ -125,7 +121,7 @@ void redraw() {
 void move_pointer(int wx, int wy) {
     int win_w = 0, win_h = 0;
     SDL_GetWindowSize(w.window, &win_w, &win_h);
-    SDL_Rect area = picture_area(win_w, win_h);
+    PixelRect area = picture_area(win_w, win_h);
     if (area.w <= 0 || area.h <= 0) return;
     int width = vga::in_graphics() ? vga::geometry().width : 640;
     int height = vga::in_graphics() ? vga::geometry().height : 200;
@@ -224,12 +220,14 @@ bool real_display() {
 bool open_sdl(bool scripted) {
     w = Window{};
     w.scripted = scripted;
+    // The window's surface is the system's own framebuffer (shared memory on X11), not
+    // a texture of a graphics driver.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     if (!real_display()) {
         SDL_Quit();
         return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     w.window = SDL_CreateWindow("Tessarix Workshop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, initial_width,
                                 initial_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w.window) {
@@ -237,9 +235,9 @@ bool open_sdl(bool scripted) {
         return false;
     }
     SDL_SetWindowMinimumSize(w.window, 320, 240);
-    w.renderer = SDL_CreateRenderer(w.window, -1, 0);
-    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!w.renderer) {
+    // The window's own surface, without a renderer: only changed parts are drawn and
+    // sent, and no graphics driver is loaded for a picture this small.
+    if (!SDL_GetWindowSurface(w.window)) {
         SDL_DestroyWindow(w.window);
         SDL_Quit();
         return false;
@@ -251,8 +249,6 @@ bool open_sdl(bool scripted) {
 
 void close_sdl() {
     if (w.audio) SDL_CloseAudioDevice(w.audio);
-    if (w.texture) SDL_DestroyTexture(w.texture);
-    if (w.renderer) SDL_DestroyRenderer(w.renderer);
     if (w.window) SDL_DestroyWindow(w.window);
     SDL_Quit();
     w = Window{};
@@ -275,22 +271,36 @@ void idle_sdl(int max_ms) {
     drain_events(key);
 }
 
-void beep_sdl(int hz, int ms) {
-    if (!w.audio_tried) {
-        w.audio_tried = true;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            SDL_AudioSpec want{}, have{};
-            want.freq = audio_rate;
-            want.format = AUDIO_S16SYS;
-            want.channels = 1;
-            want.samples = 1024;
-            w.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-            if (w.audio) {
-                w.audio_freq = have.freq;
-                SDL_PauseAudioDevice(w.audio, 0);
-            }
+// Opens the sound output once. Audio libraries report a missing sound card in many
+// lines of their own on standard error; those are held back, and the program says
+// once, in one line, that it goes on without sound.
+void open_audio() {
+    w.audio_tried = true;
+    std::fflush(stderr);
+    const int saved_stderr = dup(STDERR_FILENO);
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_stderr >= 0 && quiet >= 0) dup2(quiet, STDERR_FILENO);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want{}, have{};
+        want.freq = audio_rate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        w.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (w.audio) {
+            w.audio_freq = have.freq;
+            SDL_PauseAudioDevice(w.audio, 0);
         }
     }
+    std::fflush(stderr);
+    if (saved_stderr >= 0 && quiet >= 0) dup2(saved_stderr, STDERR_FILENO);
+    if (quiet >= 0) close(quiet);
+    if (saved_stderr >= 0) close(saved_stderr);
+    if (!w.audio) std::fprintf(stderr, "No sound can be played (%s); the program goes on without it.\n", SDL_GetError());
+}
+
+void beep_sdl(int hz, int ms) {
+    if (!w.audio_tried) open_audio();
     if (!w.audio || hz <= 0) return;
     // Tones asked for faster than they play (virtual time) are not piled up.
     if (SDL_GetQueuedAudioSize(w.audio) > static_cast<Uint32>(w.audio_freq) * 2) return;

@@ -111,6 +111,24 @@ TEST_F(EditorCommandsTest, MakeFromTheMenuAndOnExit) {
     EXPECT_EQ(c[(7 * 28 + 14) * 640 + 20], 1);  // and the colour box
 }
 
+TEST_F(EditorCommandsTest, MakeWritesTheChosenOutputFormat) {
+    start();
+    config.outputFormat = 18;  // "PCX format", to a disk file
+    config.toPrinter = 0;
+    script(tool(1) + at(100, 100) + at(400, 300) + menuItem(6) + "type \"D:\\\\OUT\"\nkey Enter\n" + "key Enter\n" +
+           leave + answerNo);
+    EXPECT_EQ(runEditor(0), 1);
+    const std::string pcx = file("OUT.PCX");
+    ASSERT_GT(pcx.size(), 128u);
+    // A PCX header: maker 10, and the picture from (0, 0) to (639, 479).
+    EXPECT_EQ(static_cast<uint8_t>(pcx[0]), 10);
+    auto word = [&](std::size_t at) { return static_cast<uint8_t>(pcx[at]) | static_cast<uint8_t>(pcx[at + 1]) << 8; };
+    EXPECT_EQ(word(4), 0);
+    EXPECT_EQ(word(8), 639);
+    EXPECT_EQ(word(10), 479);
+    EXPECT_EQ(config.outputFormat, 18);
+}
+
 TEST_F(EditorCommandsTest, MakeOnAnEmptyDrawingSaysSoAndStays) {
     start();
     script("mouse 600 450\n" + menuItem(6) + snap("empty.png") + "key Enter\n" + tool(1) + at(100, 100) + at(200, 200) + menuItem(1) +

@@ -213,9 +213,23 @@ TEST_F(EditorScriptTest, NotEnoughMemoryKeepsTheEditorClosed) {
 
 TEST_F(EditorScriptTest, ReopensWithTheMenuItemChosenLast) {
     start();
-    // Output Options (item 4) opens the menu again there; Down x4 then reaches the
-    // last item, "Exit - No Tessarix".
-    runScript("key Esc\nkey Down x4\nkey Enter\nkey Down x4\nkey Enter\n");
+    // Output Options (item 4), closed with Esc, opens the menu again there; Down x4
+    // then reaches the last item, "Exit - No Tessarix". Tessarix Options (item 5) the same.
+    runScript("key Esc\nkey Down x4\nkey Enter\nkey Esc\nkey Down x4\nkey Enter\n");
+    runScript("key Esc\nkey Down x5\nkey Enter\nkey Esc\nkey Down x3\nkey Enter\n");
+}
+
+TEST_F(EditorScriptTest, ColourMapOptionsChangeTheEditorsMapOnly) {
+    start();
+    // F9: the cursor row of colour 1 (row 7) down two levels (to -1), Okay. The box is
+    // sorted again: its cell 7, the first selected, now shows colour 0. Then F9 and
+    // Cancel change nothing.
+    runScript("key F9\nkey Up\nkey Left x2\nkey Enter\nkey F9\nkey Right x3\nkey Esc\n" + at(100, 100) + at(200, 200) +
+              saveAs("MAPPED.QMX") + leave);
+    const std::vector<Record> r = saved("MAPPED.QMX");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].colour, 0);
+    EXPECT_EQ(config.colorMap.level[1], 1);  // the settings keep theirs
 }
 
 // The preview's stereogram is the one the pass makes of the same screen pixels with the

@@ -27,6 +27,17 @@ protected:
         settings::mutable_for_tests().lpt[0] = sink;
         bios::start();
     }
+    // What a print command that finishes on its own has written: read again until it
+    // is what is expected or ten seconds have passed.
+    static std::string read_when_done(const TempDir& dir, const std::string& name, const std::string& expected) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::string got = dir.read(name);
+        while (got != expected && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            got = dir.read(name);
+        }
+        return got;
+    }
 };
 
 TEST_F(BiosTest, KeyboardBufferHoldsFifteenKeysAndDropsTheSixteenth) {
@@ -88,8 +99,9 @@ TEST_F(BiosTest, PrinterOnAFileTakesEachByteAtOnce) {
     TempDir dir;
     dir.write("lpt1.prn", "old contents");
     start_with_lpt1(dir.file("lpt1.prn"));
-    EXPECT_EQ(dir.read("lpt1.prn"), "");  // truncated at start-up
+    // Emptied by the first byte sent, not by start-up nor by a look at the status.
     EXPECT_EQ(bios::printer_status(0), bios::printer_not_busy | bios::printer_selected);
+    EXPECT_EQ(dir.read("lpt1.prn"), "old contents");
     const std::string bytes("E\x1B" "@\0\n\r\xFF", 7);
     std::string expected;
     for (char c : bytes) {
@@ -106,8 +118,8 @@ TEST_F(BiosTest, PrinterOnACommandPipe) {
     EXPECT_EQ(bios::printer_status(0), bios::printer_not_busy | bios::printer_selected);
     for (char c : std::string("Hello, printer\n"))
         EXPECT_EQ(bios::printer_print(0, static_cast<uint8_t>(c)), bios::printer_not_busy | bios::printer_selected);
-    bios::stop();  // the command gets the end of its input and is waited for
-    EXPECT_EQ(dir.read("out.prn"), "Hello, printer\n");
+    bios::stop();  // the command gets the end of its input and finishes on its own
+    EXPECT_EQ(read_when_done(dir, "out.prn", "Hello, printer\n"), "Hello, printer\n");
 }
 
 TEST_F(BiosTest, PrinterPipeWhoseCommandEndedTimesOutForGood) {
@@ -134,12 +146,13 @@ TEST_F(BiosTest, PrinterPipeThatCannotTakeMoreReportsTimeOut) {
         if (status & bios::printer_timeout) break;
         ++accepted;
     }
-    EXPECT_TRUE(status & bios::printer_timeout);
+    EXPECT_EQ(status, bios::printer_timeout | bios::printer_selected);  // busy, not gone
     EXPECT_GT(accepted, 0);
     EXPECT_FALSE(bios::printer_status(0) & bios::printer_not_busy);
     dir.write("go", "");
     bios::stop();
-    EXPECT_EQ(dir.read("out"), std::string(static_cast<std::size_t>(accepted), 'x'));
+    const std::string all(static_cast<std::size_t>(accepted), 'x');
+    EXPECT_EQ(read_when_done(dir, "out", all), all);
 }
 
 TEST_F(BiosTest, VideoModeByteFollowsModeSwitchesAndWrites) {

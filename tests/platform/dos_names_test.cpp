@@ -1,4 +1,6 @@
 // How host folders and names appear on a DOS drive.
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,49 @@ TEST_F(DosNamesTest, AliasesStayTheSameForTheRun) {
     EXPECT_EQ(names_in("C:\\*.PCX"), (std::vector<std::string>{"LONGNA~1.PCX", "LONGNA~2.PCX", "LONGNA~3.PCX"}));
     EXPECT_EQ(dos_read("C:\\LONGNA~1.PCX"), "first");
     EXPECT_EQ(dos_read("C:\\longna~3.pcx"), "third");
+}
+
+// The alias of the k-th long name of one stem, in order of host names: the number
+// takes the place of the stem's last letters as it grows.
+std::string nth_alias(const std::string& stem6, unsigned k, const std::string& ext) {
+    const std::string number = "~" + std::to_string(k);
+    return stem6.substr(0, 8 - number.size()) + number + "." + ext;
+}
+
+TEST_F(DosNamesTest, TenThousandLongNamesGetDistinctAliasesThatStay) {
+    constexpr unsigned n = 10000;
+    std::vector<std::string> hosts;
+    for (unsigned i = 0; i < n; ++i) {
+        hosts.push_back("a long name " + std::to_string(i) + ".pcx");
+        c_drive.write(hosts.back(), std::to_string(i));
+    }
+    c_drive.write("SHORT.PCX", "short");
+    std::vector<std::string> sorted = hosts;
+    std::sort(sorted.begin(), sorted.end());
+    std::map<std::string, std::string> alias_of;  // host name -> the alias it must have
+    for (unsigned k = 0; k < n; ++k) alias_of[sorted[k]] = nth_alias("ALONGN", k + 1, "PCX");
+
+    std::vector<std::string> expected;
+    for (const auto& [host_name, alias] : alias_of) expected.push_back(alias);
+    expected.push_back("SHORT.PCX");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names_in("C:\\*.*"), expected);
+    for (unsigned i : {0u, 1u, 9u, 10u, 99u, 100u, 999u, 1000u, 9999u})
+        EXPECT_EQ(dos_read(("C:\\" + alias_of[hosts[i]]).c_str()), std::to_string(i)) << hosts[i];
+
+    // A name that goes and one that comes: the others keep theirs, the newcomer gets the
+    // next number, and the name that went keeps its alias when it comes back.
+    const std::string gone = hosts[5];
+    ASSERT_EQ(::unlink(c_drive.file(gone).c_str()), 0);
+    c_drive.write("a long name again.pcx", "again");
+    std::vector<std::string> after = names_in("C:\\*.*");
+    EXPECT_EQ(after.size(), n + 1);
+    EXPECT_EQ(std::count(after.begin(), after.end(), alias_of[gone]), 0);
+    EXPECT_EQ(dos_read(("C:\\" + nth_alias("ALONGN", n + 1, "PCX")).c_str()), "again");
+    c_drive.write(gone, "back");
+    EXPECT_EQ(dos_read(("C:\\" + alias_of[gone]).c_str()), "back");
+    for (unsigned i : {0u, 10u, 1000u, 9999u})
+        EXPECT_EQ(dos_read(("C:\\" + alias_of[hosts[i]]).c_str()), std::to_string(i)) << hosts[i];
 }
 
 TEST_F(DosNamesTest, LookupsIgnoreCaseAndKnowAliases) {

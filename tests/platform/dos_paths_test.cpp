@@ -87,6 +87,23 @@ TEST_F(DosArgv0Test, TheProgramsDosPath) {
     }
 }
 
+// Beside a file whose name differs only in case, the program file that runs keeps its
+// own name and the other one gets the alias.
+TEST_F(DosArgv0Test, TheFileThatRunsBesideItsCaseTwin) {
+    for (const char* running : {"qmx_demo.exe", "QMX_DEMO.EXE"}) {
+        TempDir folder;
+        folder.write("qmx_demo.exe", "lower");
+        folder.write("QMX_DEMO.EXE", "UPPER");
+        map_drive('C', folder.path());
+        dos::init(folder.file(running).c_str());
+        EXPECT_EQ(dos::program_argv0(), "C:\\QMX_DEMO.EXE") << running;
+        EXPECT_EQ(dos_read("C:\\QMX_DEMO.EXE"), std::string(running) == "qmx_demo.exe" ? "lower" : "UPPER");
+        EXPECT_EQ(dos_read("C:\\QMX_DE~1.EXE"), std::string(running) == "qmx_demo.exe" ? "UPPER" : "lower");
+        settings::mutable_for_tests() = settings::Settings{};
+        dos::init(nullptr);
+    }
+}
+
 TEST_F(DosArgv0Test, TheFirstDriveFromAOnThatHoldsIt) {
     std::string file = program("build");
     map_drive('D', c_drive.file("build"));

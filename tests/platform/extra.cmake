@@ -12,4 +12,5 @@ target_link_libraries(snap_compare PRIVATE qmx_test_support)
 qmx_warnings(snap_compare)
 add_dependencies(snap_compare host_probe)
 add_test(NAME platform.window_and_headless_snapshots_agree COMMAND snap_compare $<TARGET_FILE:host_probe>)
-set_tests_properties(platform.window_and_headless_snapshots_agree PROPERTIES TIMEOUT 120)
+set_tests_properties(platform.window_and_headless_snapshots_agree PROPERTIES TIMEOUT 120
+  ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp")

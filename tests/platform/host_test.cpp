@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
 #include "font8x16.inc"
 #include "platform/host/sdl_keys.h"
 #include "platform/mouse/mouse_driver.h"
@@ -241,6 +249,86 @@ TEST(HostRun, WindowHostWithoutADisplaySaysHowToRunHeadless) {
     EXPECT_EQ(r.out,
               "No display could be opened; to run without a window, set QMX_HOST=headless and give an input "
               "script in QMX_INPUT.\n");
+}
+
+// A port set to a file by mistake (here the input script itself) loses nothing when
+// the run sends it nothing.
+TEST(HostRun, APortFileIsLeftAsItWasWhenNothingIsPrinted) {
+    TempDir dir;
+    const std::string script = "key Enter x3\n";
+    dir.write("notes.txt", "keep me");
+    ProgramRun r = run_probe(dir, script,
+                             {{"QMX_LPT1", dir.file("script.txt")}, {"QMX_COM1", dir.file("notes.txt")},
+                              {"QMX_LPT2", dir.file("never.prn")}});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(dir.read("script.txt"), script);
+    EXPECT_EQ(dir.read("notes.txt"), "keep me");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("never.prn")));
+}
+
+// A print command that does not end does not hold the program: at the end its input is
+// closed and it is left to finish on its own, neither waited for nor killed.
+TEST(HostRun, APrintCommandThatNeverEndsIsLeftRunning) {
+    TempDir dir;
+    // The command's own output goes elsewhere, so that only the probe holds the pipes
+    // this test reads; it notes its process number, then sleeps.
+    const std::string command = "|exec >/dev/null 2>&1; echo $$ > '" + dir.file("pid") + "'; exec sleep 100";
+    const auto start = std::chrono::steady_clock::now();
+    ProgramRun r = run_probe(dir, "key Enter x3\n", {{"QMX_LPT1", command}});
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_LT(took, std::chrono::seconds(2));
+    // The command may note its number only after the probe has gone.
+    std::string noted = dir.read("pid");
+    for (int i = 0; i < 2000 && (noted.empty() || noted.back() != '\n'); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        noted = dir.read("pid");
+    }
+    const pid_t pid = static_cast<pid_t>(std::atoi(noted.c_str()));
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(::kill(pid, 0), 0) << "the command was ended";
+    ::kill(pid, SIGKILL);
+}
+
+// Scripts without an end or without lines: one line on standard error, exit code 4,
+// and no more memory than a line takes (the run is limited to 1 GiB of address space
+// where the sanitizers do not need more for themselves).
+TEST(HostRun, EndlessAndBinaryScriptsEndWithCode4InBoundedMemory) {
+    TempDir dir;
+    std::string binary;  // 1 MiB of bytes from a linear congruential generator
+    uint32_t x = 12345;
+    for (int i = 0; i < (1 << 20); ++i) {
+        x = x * 1103515245u + 12345u;
+        binary += static_cast<char>(x >> 24);
+    }
+    dir.write("binary", binary);
+    std::string no_line_ends;
+    for (int i = 0; i < (1 << 20); ++i) no_line_ends += static_cast<char>('A' + i % 26);
+    dir.write("one line", no_line_ends);
+    struct Case {
+        std::string script;
+        std::string error_start;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "input script line 1 (\\x00\\x00"},
+        {dir.file("binary"), "input script line 1 ("},
+        {dir.file("one line"), "input script line 1 (ABCDEFGHIJ"},
+    };
+#ifdef __SANITIZE_ADDRESS__
+    const std::string limit;
+#else
+    const std::string limit = "ulimit -v 1048576; ";
+#endif
+    for (const Case& c : cases) {
+        ProgramRun r = run_program({"/bin/bash", "-c", limit + "exec \"$0\"", QMX_HOST_PROBE},
+                                   {{"QMX_INPUT", c.script}}, dir.path());
+        EXPECT_EQ(r.exit_code, 4) << c.script << "\n" << r.err.substr(0, 300);
+        EXPECT_EQ(r.out, "") << c.script;
+        EXPECT_EQ(r.err.rfind(c.error_start, 0), 0u) << c.script << "\n" << r.err.substr(0, 300);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.script;
+        EXPECT_EQ(r.err.find('\0'), std::string::npos) << c.script;
+        EXPECT_LT(r.err.size(), 500u) << c.script;
+    }
 }
 
 }  // namespace

@@ -186,3 +186,78 @@ TEST_F(ScriptPlayerTest, ClicksAreCountedAndADoubleClicksSecondPressComesSoon) {
 }
 
 }  // namespace
+
+namespace {
+
+// ----- odd scripts: byte-order mark, line ends, long lines, binary bytes -------------
+
+TEST(ScriptReader, ByteOrderMarkAndEveryKindOfLineEnd) {
+    // LF, CR LF and a lone CR each end a line; LF CR is two line ends.
+    auto a = actions_of("\xEF\xBB\xBFkey Enter\r\nkey Esc\rkey Tab\n\rwait 3\r");
+    ASSERT_EQ(a.size(), 4u);
+    const int lines[] = {1, 2, 3, 5};
+    const Op ops[] = {Op::keys, Op::keys, Op::keys, Op::wait};
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].line, lines[i]) << i;
+        EXPECT_EQ(a[i].op, ops[i]) << i;
+    }
+    EXPECT_EQ(a[0].keys.at(0).ascii, 0x0D);
+    EXPECT_EQ(a[1].keys.at(0).ascii, 0x1B);
+    EXPECT_EQ(a[2].keys.at(0).ascii, 0x09);
+    EXPECT_EQ(a[3].ticks, 3u);
+    // Only at the very start is the mark skipped.
+    auto later = host::script::parse("key Enter\n\xEF\xBB\xBFkey Esc\n");
+    auto* e = std::get_if<host::script::Error>(&later);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->line, 2);
+}
+
+TEST(ScriptReader, BadLinesAreNamedInOneWholeLineWithTheirRealFault) {
+    struct Case {
+        std::string script;
+        int line;
+        std::string message;  // what describe() says
+    };
+    const std::string long_line = std::string(host::script::max_line_bytes + 1, 'k');
+    const Case cases[] = {
+        {"key ''\n", 1, "input script line 1 (key ''): a quoted key is one character; '' holds none"},
+        {"key '' x3\n", 1, "input script line 1 (key '' x3): a quoted key is one character; '' holds none"},
+        {std::string("key\0Enter\n", 10), 1,
+         "input script line 1 (key\\x00Enter): the line holds the control byte \\x00"},
+        {"wait 1\nkey \x1B[A\n", 2, "input script line 2 (key \\x1B[A): the line holds the control byte \\x1B"},
+        {"\xFF\xFE" "k\n", 1, "input script line 1 (\\xFF\\xFEk): unknown command \"\\xFF\\xFEk\""},
+        {"kee Enter\r\n", 1, "input script line 1 (kee Enter): unknown command \"kee\""},
+        {"kee\xC3(\n", 1, "input script line 1 (kee\\xC3(): unknown command \"kee\\xC3(\""},
+        {"type \"\xF0\x9F\x98\x80\"\n", 1,
+         "input script line 1 (type \"\xF0\x9F\x98\x80\"): the text holds a character the keyboard cannot type"},
+        {"key Enter\n" + long_line + "\nkey Esc\n", 2,
+         "input script line 2 (" + std::string(80, 'k') + "...): the line is longer than 4096 bytes"},
+        {"snap caf\xC3\xA9\x01.png\n", 1, "input script line 1 (snap caf\xC3\xA9\\x01.png): the line holds the control byte \\x01"},
+    };
+    for (const Case& c : cases) {
+        auto parsed = host::script::parse(c.script);
+        auto* e = std::get_if<host::script::Error>(&parsed);
+        ASSERT_NE(e, nullptr) << c.message;
+        EXPECT_EQ(e->line, c.line) << c.message;
+        EXPECT_EQ(host::script::describe(*e), c.message);
+    }
+    // A line of exactly the bound is read.
+    auto fits = host::script::parse("type \"" + std::string(host::script::max_line_bytes - 7, 'a') + "\"\n");
+    EXPECT_TRUE(std::holds_alternative<std::vector<Action>>(fits));
+}
+
+TEST(ScriptReader, AnEndlessSourceIsReadNoFurtherThanTheBoundOfOneLine) {
+    std::size_t given = 0;
+    host::script::Reader reader([&] {
+        ++given;
+        return 0;  // /dev/zero
+    });
+    Action a;
+    host::script::Error e;
+    EXPECT_EQ(reader.next(a, e), host::script::Reader::Step::error);
+    EXPECT_EQ(e.line, 1);
+    EXPECT_EQ(e.reason, "the line is longer than 4096 bytes");
+    EXPECT_EQ(given, host::script::max_line_bytes + 1);
+}
+
+}  // namespace

@@ -32,9 +32,9 @@ TEST_F(SerialTest, FileSinkIsAlwaysReadyWithModemLinesOn) {
     open_com(0, dir.file("com1.out"));
     EXPECT_TRUE(serial::exists(0));
     EXPECT_FALSE(serial::exists(1));
-    EXPECT_EQ(dir.read("com1.out"), "");
     EXPECT_EQ(serial::in(0x3FD), serial::lsr_thr_empty);  // nothing received
     EXPECT_EQ(serial::in(0x3FE), serial::msr_cts | serial::msr_dsr);
+    EXPECT_EQ(dir.read("com1.out"), "old");  // emptied by the first byte only
     serial::out(0x3F8, 'x');
     EXPECT_EQ(dir.read("com1.out"), "x");  // each byte at once
     serial::out(0x3FB, 0x83);              // line control: left as the system set it

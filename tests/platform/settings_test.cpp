@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -110,6 +111,44 @@ TEST(Settings, ABadValueStopsTheRunBeforeAnythingElse) {
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "QMX_MOUSE=3 is not understood: use none, 1 or 2\n");
+}
+
+// A drive never stands for a folder the user did not give: when the folder the PC was
+// started in cannot be read, C: (or a drive given relative to it) has no folder, and
+// the PC refuses to start as for a bad setting.
+TEST(Settings, ADriveWhoseFolderCannotBeReadStopsTheRun) {
+    TempDir dir;
+    const std::string long_name(200, 'd');
+    // bash -c SCRIPT bash FOLDER PROBE: the script leaves the probe in a folder that is gone
+    // or whose path is longer than the system can give.
+    const std::string removed = "mkdir \"$1/start\" && cd \"$1/start\" && rmdir \"$1/start\" && exec \"$2\"";
+    const std::string too_long = "cd \"$1\" && for i in $(seq 25); do mkdir " + long_name + " && cd -P " + long_name +
+                                 " || exit 9; done; exec \"$2\"";
+    struct Case {
+        const char* what;
+        const std::string& script;
+        std::map<std::string, std::string> env;
+        int exit_code;
+        std::string error_start;
+    };
+    const Case cases[] = {
+        {"removed", removed, {}, 2, "drive C: has no folder: the folder the program was started in has been removed"},
+        {"too long", too_long, {}, 2, "drive C: has no folder: the folder the program was started in has a path too long"},
+        {"removed, C: given", removed, {{"QMX_DRIVE_C", dir.path()}}, 3, "input script ended"},
+        {"removed, D: relative", removed, {{"QMX_DRIVE_C", dir.path()}, {"QMX_DRIVE_D", "sub"}}, 2,
+         "QMX_DRIVE_D=sub is not understood"},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, std::string> env = c.env;
+        env["QMX_INPUT"] = "";
+        ProgramRun r = run_program({"/bin/bash", "-c", c.script, "bash", dir.path(), QMX_HOST_PROBE}, env, dir.path());
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.what << ": " << r.err;
+        EXPECT_EQ(r.out, c.exit_code == 2 ? "" : "probe exit handler\n") << c.what;
+        EXPECT_EQ(r.err.rfind(c.error_start, 0), 0u) << c.what << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
+    }
+    // The standard library cannot remove a tree deeper than a path can name.
+    EXPECT_EQ(run_program({"/bin/rm", "-rf", dir.file(long_name)}, {}).exit_code, 0);
 }
 
 }  // namespace

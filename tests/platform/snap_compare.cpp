@@ -20,13 +20,11 @@ int main(int argc, char** argv) {
               "mouse 51 60\nsnap cga.png\nkey Enter\n"
               "snap text.png\nkey Enter\n");
     TempDir window_snaps, headless_snaps;
-    // The X and D-Bus libraries behind SDL keep a few blocks to the end of the process;
-    // in a sanitizer build the leak check would count them against the window run.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    std::string asan_options = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+    // In a sanitizer build the leak check covers the window run too (with the system
+    // libraries' own leaks suppressed through LSAN_OPTIONS by the test).
     ProgramRun in_window = run_program({"/usr/bin/xvfb-run", "-a", probe},
                                        {{"QMX_HOST", "sdl"}, {"QMX_INPUT", dir.file("probe.txt")},
-                                        {"QMX_SNAPSHOTS", window_snaps.path()}, {"ASAN_OPTIONS", asan_options}},
+                                        {"QMX_SNAPSHOTS", window_snaps.path()}},
                                        dir.path());
     ProgramRun headless = run_program({probe}, {{"QMX_HOST", "headless"}, {"QMX_INPUT", dir.file("probe.txt")},
                                                 {"QMX_SNAPSHOTS", headless_snaps.path()}},

@@ -2,9 +2,13 @@
 // Esc, the About box, the ways out and the order form.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "tests/support/png_image.h"
 #include "tests/support/program_run.h"
@@ -66,6 +70,26 @@ TEST(MainMenu, WaysOut) {
         EXPECT_NE(run.result.out.find(orderQuestion), std::string::npos) << c.name;
         EXPECT_EQ(run.result.out.find(formTitle) != std::string::npos, c.formPrinted) << c.name;
     }
+}
+
+// A printer command that never ends does not hold the program after Quit: its input is
+// closed and it is left running on its own.
+TEST(MainMenu, QuitEndsAtOnceBesideAPrintCommandThatNeverEnds) {
+    TempDir notes;
+    const std::string command = "|exec >/dev/null 2>&1; echo $$ > '" + notes.file("pid") + "'; exec sleep 100";
+    const auto start = std::chrono::steady_clock::now();
+    MenuRun run("key Esc\nkey End\nkey Enter\nkey 'n'\n", {{"QMX_LPT1", command}});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
+    std::string noted = notes.read("pid");
+    for (int i = 0; i < 2000 && (noted.empty() || noted.back() != '\n'); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        noted = notes.read("pid");
+    }
+    const pid_t pid = static_cast<pid_t>(std::atoi(noted.c_str()));
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(::kill(pid, 0), 0) << "the command was ended";
+    ::kill(pid, SIGKILL);
 }
 
 TEST(MainMenu, OrderFormIsFramed) {

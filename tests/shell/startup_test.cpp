@@ -77,6 +77,16 @@ TEST(Startup, AcceptsTheNameInAnyCase) {
     EXPECT_NE(run.out.find("Your video adapter is not supported."), std::string::npos) << run.out;
 }
 
+// Beside another file whose name differs only in case, the program still finds itself:
+// its DOS path names the file that runs, not the alias DOS gives a case twin.
+TEST(Startup, BesideACaseTwinOfItsName) {
+    ProgramCopy program("qmx_demo.exe");
+    program.dir.write("QMX_DEMO.EXE", "another file altogether");
+    ProgramRun run = program.run({{"QMX_ADAPTER", "ibm8514"}});
+    EXPECT_EQ(run.out.find("Internal Error"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Your video adapter is not supported."), std::string::npos) << run.out;
+}
+
 TEST(Startup, WithoutArgvZeroLooksInTheCurrentFolderOnly) {
     ProgramCopy program;
     // DOS 2.x gives no argv[0]: the file is found beside the current folder's root...

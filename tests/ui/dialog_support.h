@@ -33,14 +33,16 @@ struct Drive {
 
 // Runs the dialog runner in the drive's folder with the commands and the input script;
 // snapshots land in the folder.
+// `before` comes in front of the runner on the command line (a command that runs it).
 inline ProgramRun run_dialogs(const Drive& drive, const std::vector<std::string>& commands, const std::string& script,
-                              std::map<std::string, std::string> env = {}) {
+                              std::map<std::string, std::string> env = {}, std::vector<std::string> before = {}) {
     drive.dir.write("script.txt", "# dialog test\n" + script);
     env["QMX_INPUT"] = drive.file("script.txt");
     env["QMX_SNAPSHOTS"] = drive.dir.path();
     // No pointer on the snapshots unless a test clicks.
     if (!env.count("QMX_MOUSE")) env["QMX_MOUSE"] = "none";
-    std::vector<std::string> argv{QMX_DIALOG_RUNNER};
+    std::vector<std::string> argv = std::move(before);
+    argv.push_back(QMX_DIALOG_RUNNER);
     argv.insert(argv.end(), commands.begin(), commands.end());
     return run_program(argv, env, drive.dir.path());
 }

@@ -3,7 +3,10 @@
 // saving form's overwrite question, and a folder larger than the listing buffer.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 
 #include "core/file_names.h"
@@ -275,6 +278,82 @@ TEST(FileSelector, ShortMemoryShowsMessage0AndGivesEverythingBack) {
         EXPECT_EQ(value_of(run.out, "memory"), "kept") << c.commands[1];
         EXPECT_TRUE(shows(snapshot(drives.c, "m.png"), "memory to do this  ")) << c.commands[1];
     }
+}
+
+// Every free byte from 1200 on is enough: the listing takes what is free less its
+// block's header, up to 18928 bytes, and holds (size - 240) / 15 entries.
+TEST(FileSelector, FromTwelveHundredFreeBytesOnTheListingFitsWhatIsFree) {
+    TestDrives drives;
+    drives.c.make_dir("BIG");
+    for (int i = 0; i < 100; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "BIG/F%04d.QMX", i);
+        drives.c.touch(name);
+    }
+    struct Case {
+        const char* left;  // free bytes asked of the runner's fill
+        int files;         // entries less the drives A:, C:, D: and "..\"
+    };
+    const Case cases[] = {
+        {"1200", (1200 - 16 - 240) / 15 - 4},   // 1200 free
+        {"1300", (1296 - 16 - 240) / 15 - 4},   // 1296 free: whole paragraphs only
+        {"19000", 100},                         // 18992 free, 18928 taken: 1245 entries
+    };
+    for (const auto& c : cases) {
+        ProgramRun run = drives.run({"cd", "C:\\BIG", ";", "fill", c.left, ";", "select", "*.QMX"},
+                                    "snap s.png\nkey End\nkey Enter\n");
+        ASSERT_EQ(run.exit_code, 0) << c.left << "\n" << run.err;
+        char last[32];
+        std::snprintf(last, sizeof last, "C:\\BIG\\F%04d.QMX", c.files - 1);
+        EXPECT_EQ(value_of(run.out, "chosen"), last) << c.left;
+        EXPECT_EQ(value_of(run.out, "memory"), "kept") << c.left;
+        EXPECT_FALSE(shows(snapshot(drives.c, "s.png"), "memory to do this  ")) << c.left;
+    }
+}
+
+TEST(FileSelector, BlanksAroundATypedNameAreNoPartOfIt) {
+    TestDrives drives;
+    ProgramRun folder = drives.run({"select", "*.QMX"}, "type \"  alpha \"\nkey Enter\nsnap in.png\nkey Enter\n");
+    ASSERT_EQ(folder.exit_code, 0) << folder.err;
+    EXPECT_TRUE(shows(snapshot(drives.c, "in.png"), "C:\\ALPHA\\*.QMX"));
+    EXPECT_EQ(value_of(folder.out, "chosen"), "C:\\ALPHA\\INNER.QMX");
+    ProgramRun file = drives.run({"select", "*.QMX"}, "type \" b.qmx  \"\nkey Enter\n");
+    EXPECT_EQ(value_of(file.out, "chosen"), "C:\\b.qmx");  // as typed, but for the drive
+}
+
+// A folder that can be entered but not read gives the error state: only the drives,
+// the drive's root in the status line, and the drive's directory as it was.
+TEST(FileSelector, AFolderThatCannotBeReadGivesTheErrorState) {
+    TestDrives drives;
+    drives.c.make_dir("LOCKED");
+    drives.c.touch("LOCKED/HIDDEN.QMX");
+    std::vector<std::string> before;
+    if (::geteuid() == 0) {
+        // Root reads every folder; in a user namespace of its own the runner is nobody.
+        if (run_program({"/usr/bin/unshare", "-U", "/bin/true"}, {}).exit_code != 0)
+            GTEST_SKIP() << "running as root without user namespaces";
+        before = {"/usr/bin/unshare", "-U"};
+        std::filesystem::permissions(drives.c.dir.path(), std::filesystem::perms::all);
+    }
+    // Enterable (x) but not readable (r) by anyone.
+    std::filesystem::permissions(drives.c.file("LOCKED"),
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec |
+                                     std::filesystem::perms::group_exec | std::filesystem::perms::others_exec);
+    ProgramRun run = run_dialogs(drives.c, {"select", "*.QMX"},
+                                 "type \"LOCKED\"\nkey Enter\nsnap locked.png\ntype \"ALPHA\"\nkey Enter\n"
+                                 "snap alpha.png\nkey Esc\n",
+                                 drives.env, before);
+    std::filesystem::permissions(drives.c.file("LOCKED"), std::filesystem::perms::owner_all);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    PngImage locked = snapshot(drives.c, "locked.png");
+    EXPECT_TRUE(shows(locked, "C:\\*.QMX"));
+    EXPECT_FALSE(shows(locked, "..\\"));
+    EXPECT_FALSE(shows(locked, "ALPHA\\"));
+    expect_rows(locked, {"A:", "C:", "D:"});
+    // Relative names go on from where the drive was.
+    EXPECT_TRUE(shows(snapshot(drives.c, "alpha.png"), "C:\\ALPHA\\*.QMX"));
+    EXPECT_EQ(value_of(run.out, "cwd"), "C: \\");
+    EXPECT_EQ(value_of(run.out, "memory"), "kept");
 }
 
 }  // namespace
