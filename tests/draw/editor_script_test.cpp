@@ -165,15 +165,16 @@ TEST_F(EditorScriptTest, MenuEscapeAndTheQuestionBeforeLeaving) {
     start();
     const std::string shot = dir.file("after.png");
     runScript(at(120, 60) + at(200, 120) + at(300, 300) +  // an ellipse and one marker
-              "key Esc\nkey Esc\nsnap " + shot + "\n" +    // menu closed: the marker is gone
+              "key Esc\nkey Esc\nmouse 639 479\nsnap " + shot + "\n" +  // menu closed: the mark is gone
               leave + "key Esc\n" +                        // Cancel: the editor stays
+              "key Esc\nkey Down x7\nkey Enter\nkey Esc\n" +  // Exit - Make, Cancel: it stays too
               "key Esc\nkey Up\nkey Enter\nkey Enter\n" +  // Exit, then Yes: save as..
               "key Esc\n" +                                // ...cancelled: the editor stays
               leave + answerNo);
     const std::optional<PngImage> png = read_png(shot);
     ASSERT_TRUE(png);
     const std::vector<int> c = coloursOf(*png);
-    EXPECT_EQ(c[300 * 640 + 300], 0);  // no mark left
+    for (int d = -4; d < 4; ++d) EXPECT_EQ(c[(300 + d) * 640 + 300 + d], 0) << d;  // no mark left
     EXPECT_EQ(c[90 * 640 + 160], 1);   // the ellipse
 }
 
