@@ -17,6 +17,7 @@
 #include "platform/host/host.h"
 #include "platform/settings.h"
 #include "platform/vga/vga.h"
+#include "bench/virtual_pc.h"
 #include "tests/support/level_picture.h"
 #include "video/gfx/graphics.h"
 #include "video/video_modes.h"
@@ -36,17 +37,7 @@ ColorMap benchMap() {
 // levels 3, -3 and 6; the picture's pixels are kept to restore the screen.
 const std::vector<uint8_t>& picture() {
     static std::vector<uint8_t> pixels = [] {
-        settings::Settings& s = settings::mutable_for_tests();
-        s.host = settings::HostKind::headless;
-        const std::string file = QMX_PROGRAM_FILE;
-        s.drives[2] = file.substr(0, file.rfind('/'));
-        heap::init(640 * 1024);
-        dos::init(file.c_str());
-        host::start();
-        bios::start();
-        programPath = dos::program_argv0().c_str();
-        if (!check_video_adapter()) std::abort();
-        set_video_mode(gfx::VGA, 2, nullptr);
+        bootVirtualPc();
         draw_level_picture();
         return std::vector<uint8_t>(vga::pixels(), vga::pixels() + W * H);
     }();

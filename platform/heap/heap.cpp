@@ -262,6 +262,19 @@ bool is_last_block(const void* block) {
     return para != no_block && para + read_header(para).size == arena.top;
 }
 
+bool resize_last_block(void* block, std::size_t n) {
+    uint32_t para = block_of(block);
+    if (para == no_block || n > arena_size()) return false;
+    Header h = read_header(para);
+    if (para + h.size != arena.top) return false;
+    uint32_t need = 1 + static_cast<uint32_t>((n + paragraph - 1) / paragraph);
+    if (need < min_block) need = min_block;
+    if (arena.paragraphs - para < need) return false;
+    write_header(para, state_used, need, h.prev_size);
+    arena.top = para + need;
+    return true;
+}
+
 uint32_t linear_address(const void* block) {
     if (!block || !arena.bytes) return 0;
     auto* p = static_cast<const uint8_t*>(block);

@@ -40,6 +40,11 @@ int check();
 // True when no block lies after this one: it is the top-most block of the heap.
 bool is_last_block(const void* block);
 
+// Changes the size of the top-most block in place, keeping its place and the bytes that
+// still fit (the C library's setblock on the last block): false, with nothing changed,
+// for any other block or when the arena cannot hold the new size.
+bool resize_last_block(void* block, std::size_t n);
+
 // The block's linear address on the PC (arena base paragraph × 16 + its offset).
 uint32_t linear_address(const void* block);
 

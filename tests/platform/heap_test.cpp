@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -56,6 +57,32 @@ TEST_F(HeapTest, TopMostBlock) {
     heap::free(b);
     EXPECT_TRUE(heap::is_last_block(a));
     EXPECT_FALSE(heap::is_last_block(nullptr));
+}
+
+TEST_F(HeapTest, TheTopMostBlockShrinksAndGrowsInPlace) {
+    void* a = heap::alloc(100);
+    char* b = bytes(heap::alloc(1000));
+    ASSERT_TRUE(a && b);
+    std::memset(b, 'x', 1000);
+    const uint32_t full = heap::free_above_top();
+    ASSERT_TRUE(heap::resize_last_block(b, 40));
+    EXPECT_EQ(heap::free_above_top(), full + block_bytes(1000) - block_bytes(40));
+    EXPECT_EQ(heap::check(), heap::heap_ok);
+    // What was freed is handed out next; the kept bytes stay where they were.
+    void* lent = heap::alloc(500);
+    EXPECT_EQ(bytes(lent), b + block_bytes(40));
+    EXPECT_FALSE(heap::resize_last_block(b, 1000));  // no longer the top-most block
+    heap::free(lent);
+    ASSERT_TRUE(heap::resize_last_block(b, 1000));
+    EXPECT_EQ(heap::free_above_top(), full);
+    EXPECT_EQ(std::string(b, 40), std::string(40, 'x'));
+    EXPECT_EQ(heap::check(), heap::heap_ok);
+    // Not the top-most block, not a block, or more than the arena holds: nothing changes.
+    EXPECT_FALSE(heap::resize_last_block(a, 10));
+    EXPECT_FALSE(heap::resize_last_block(b + 16, 10));
+    EXPECT_FALSE(heap::resize_last_block(b, arena));
+    EXPECT_EQ(heap::free_above_top(), full);
+    EXPECT_EQ(heap::check(), heap::heap_ok);
 }
 
 TEST_F(HeapTest, FreeBlocksBelowTheTopAreReusedFirstFit) {

@@ -1,0 +1,66 @@
+// The drawing editor: a redraw of the whole drawing area for a drawing of 100 shapes
+// (ellipses, rectangles, freehand polygons and thick lines), as after a window closed
+// over it without saving the screen.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "bench/virtual_pc.h"
+#include "core/config.h"
+#include "draw/draw_object.h"
+#include "draw/drawing_screen.h"
+#include "draw/editor_commands.h"
+#include "draw/editor_state.h"
+#include "draw/markers.h"
+#include "draw/object_pool.h"
+
+namespace {
+
+// The editor's screen with the same 100 shapes every time.
+void openDrawing() {
+    static const bool opened = [] {
+        bootVirtualPc();
+        mouse_set_in_use(1);  // the pointer, not the crosshair: nothing drawn over the picture
+        setDefaultColorMap(editor.map, num_colors());
+        if (!openEditorScreen()) std::abort();
+        std::mt19937 rng(1994);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        for (int i = 0; i < 100; ++i) {
+            colourBox().selectedCell = pick(0, 15);
+            const int x = pick(90, 560), y = pick(15, 400), w = pick(10, 120), h = pick(10, 120);
+            switch (i % 4) {
+            case 0:
+                addMarker(x, y, 0, 0);
+                addMarker(x + w, y + h, 0, 0);
+                createObject(kind_ellipse, 1);
+                break;
+            case 1:
+                for (const auto& [px, py] : {std::pair{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}}) addMarker(px, py, 0, 0);
+                createObject(kind_polygon, 1);
+                break;
+            case 2:
+                for (int k = 0; k < 12; ++k) addMarker(x + pick(0, w), y + pick(0, h), 0, 0);
+                addMarker(markerX(0), markerY(0), 0, 0);
+                createObject(kind_polygon, 1);
+                break;
+            default:
+                for (const auto& [px, py] : {std::pair{x, y}, {x + w, y + 8}, {x + w - 4, y + 16}, {x - 4, y + 8}, {x, y}})
+                    addMarker(px, py, 0, 0);
+                createObject(kind_polygon, 1);
+                break;
+            }
+        }
+        return objectCount() == 100;
+    }();
+    if (!opened) std::abort();
+}
+
+void BM_RedrawDrawingArea100Objects(benchmark::State& state) {
+    openDrawing();
+    const Box& a = drawingArea();
+    for (auto _ : state) redrawRegion(a.left, a.top, a.right, a.bottom, 1);
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_RedrawDrawingArea100Objects)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,89 @@
+#include "draw/editor_windows.h"
+
+#include <array>
+
+#include "core/demo_state.h"
+#include "ui/input.h"
+#include "ui/window.h"
+#include "video/video_modes.h"
+
+namespace {
+
+constexpr std::array<const char*, command_count> commandLines = {
+    "F1  - Move an object to front",
+    "F2  - Move an object to back",
+    "F3  - Move an object to a new location",
+    "F4  - Horizontally clone an object",
+    "F5  - Vertically clone an object",
+    "F6  - Delete an object",
+    "F7  - 3D effects on an object",
+    "F8  - Text and Line Settings",
+    "F9  - Color Map Options",
+    "F10 - Preview the Tessarix",
+};
+static_assert(commandLines.size() == 10);
+
+const char* menuItemText(int i) { return fileMenuLabel(i); }
+int menuItemCount() { return file_menu_items; }
+
+struct FileMenuWindow {
+    Window window;
+    ListBox list = make_list(file_menu_items, 20, 0, menuItemText, menuItemCount);
+    Button okay = make_push_button("Okay");
+    Button cancel = make_push_button("Cancel");
+    FileMenuWindow() {
+        window.titleCount = 1;
+        window.title[0] = "File Menu";
+        window.columns = 2;
+        window.list = &list;
+        window.focus = window.defaultButton = &okay;
+        window.cancelButton = &cancel;
+        set_window_column(&window, 0, {&list});
+        set_window_column(&window, 1, {&okay, &cancel});
+        link_focus_ring({&okay, &cancel});
+    }
+};
+
+struct CommandListWindow {
+    Window window;
+    char status[26] = "Press any key to continue";
+    std::array<Label, command_count + 1> lines{};
+    CommandListWindow() {
+        window.titleCount = 1;
+        window.title[0] = "Commands";
+        window.status = status;
+        for (std::size_t i = 0; i < commandLines.size(); ++i) lines[i] = make_label(commandLines[i]);
+        lines[command_count] = make_label();
+        set_window_column(&window, 0,
+                          {&lines[0], &lines[1], &lines[2], &lines[3], &lines[4], &lines[5], &lines[6], &lines[7],
+                           &lines[8], &lines[9], &lines[10]});
+    }
+};
+
+}  // namespace
+
+const char* commandLabel(int i) { return i >= 0 && i < command_count ? commandLines[static_cast<std::size_t>(i)] : nullptr; }
+
+int file_menu(int* choice, int* x1, int* y1, int* x2, int* y2, int* savedFlag) {
+    static FileMenuWindow menu;
+    menu.window.initialSelection = *choice;
+    window_layout(&menu.window);
+    window_open(&menu.window, ui_black(), ui_white(), ui_black(), ui_mid(), savedFlag, 0);
+    flush_input();
+    const int result = window_run_blinking(&menu.window, choice, nullptr);
+    window_report_rect(&menu.window, x1, y1, x2, y2);
+    window_close(&menu.window, savedFlag);
+    return result;
+}
+
+int command_list(int* x1, int* y1, int* x2, int* y2, int* savedFlag) {
+    static CommandListWindow commands;
+    window_layout(&commands.window);
+    window_open(&commands.window, ui_black(), ui_white(), ui_black(), ui_mid(), savedFlag, 0);
+    flush_input();
+    const int event = get_event(nullptr);
+    window_report_rect(&commands.window, x1, y1, x2, y2);
+    window_close(&commands.window, savedFlag);
+    if (demoRunning) return 0;
+    return event >= KEY_F1 && event <= KEY_F10 ? event : 0;
+}

@@ -1,0 +1,78 @@
+// Text objects: their metrics from the size and stroke width tables, their box from the
+// string, and the drawing of the characters that meet a clip range.
+#include <gtest/gtest.h>
+
+#include "draw/text_objects.h"
+#include "tests/draw/editor_fixture.h"
+
+namespace {
+
+class TextObjectTest : public EditorTest {
+protected:
+    // The library's own width and height of a character at size S of the Triplex face.
+    static int libraryWidth(char c, int s) {
+        gfx::settextstyle(gfx::TRIPLEX_FONT, gfx::HORIZ_DIR, gfx::USER_CHAR_SIZE);
+        gfx::setusercharsize(s, 8, s, 8);
+        const char t[2] = {c, 0};
+        return gfx::textwidth(t);
+    }
+    static int libraryHeight(char c, int s) {
+        gfx::settextstyle(gfx::TRIPLEX_FONT, gfx::HORIZ_DIR, gfx::USER_CHAR_SIZE);
+        gfx::setusercharsize(s, 8, s, 8);
+        const char t[2] = {c, 0};
+        return gfx::textheight(t);
+    }
+};
+
+TEST_F(TextObjectTest, MetricsFromTheTables) {
+    open();
+    EXPECT_EQ(textSizeValue(0), 8);
+    EXPECT_EQ(textSizeValue(7), 26);
+    EXPECT_EQ(textSizeValue(17), 76);
+    EXPECT_EQ(strokeWidthValue(3), 38);
+    // Size 26 with the Normal stroke: a brush of 7 x 7 on 640 x 480.
+    EXPECT_EQ(charAdvance('A', 7, 1, 0), 7 * 5 / 6 + libraryWidth('A', 26));
+    EXPECT_EQ(charHeight('A', 7, 1, 0), 7 + libraryHeight('A', 26));
+    // Size 76 with Extra Thick: k = (76 * 38 * 2 + 76) / 152 = 38.
+    EXPECT_EQ(charAdvance('W', 17, 3, 0), 38 * 5 / 6 + libraryWidth('W', 76));
+    // The smallest: k = (8 * 13 * 2 + 76) / 152 = 1.
+    EXPECT_EQ(charHeight('A', 0, 0, 0), 1 + libraryHeight('A', 8));
+}
+
+TEST_F(TextObjectTest, BoxFromTheStringAndClippedDrawing) {
+    open();
+    std::strcpy(textEntryBuffer, "HIH");
+    DrawObject* t = make(kind_text, {{200, 200}, {210, 230}}, 3);
+    ASSERT_NE(t, nullptr);
+    textExtent(t);
+    const int advance = charAdvance('H', 7, 1, 0), i = charAdvance('I', 7, 1, 0);
+    EXPECT_EQ(t->right(), 200 + 2 * advance + i);
+    EXPECT_EQ(t->bottom(), 200 + charHeight('A', 7, 1, 0));
+    // Letters in the object's colour lie inside its box.
+    int inked = 0;
+    for (int y = t->top(); y <= t->bottom(); ++y)
+        for (int x = t->left(); x <= t->right(); ++x) inked += pixel(x, y) == colourOfCell(3);
+    EXPECT_GT(inked, 50);
+    // Only the last character meets the range; the range grows to cover it.
+    set_fill_color(0);
+    gfx::bar(t->left(), t->top(), t->right(), t->bottom());
+    int l = t->right() - 2, r = t->right() - 1;
+    EXPECT_EQ(drawTextObject(t, &l, &r), 1);
+    EXPECT_EQ(l, 200 + 1 + advance + i);
+    EXPECT_EQ(r, 200 + 1 + 2 * advance + i - 1);
+    int leftInk = 0;
+    for (int y = t->top(); y <= t->bottom(); ++y)
+        for (int x = t->left(); x < l; ++x) leftInk += pixel(x, y) != 0;
+    EXPECT_EQ(leftInk, 0);
+    // Without a range every character is drawn.
+    EXPECT_EQ(drawTextObject(t, nullptr, nullptr), 3);
+}
+
+TEST_F(TextObjectTest, WithoutFontsNothingIsMeasured) {
+    open();
+    releaseFonts();
+    EXPECT_INTERNAL_ERROR(charAdvance('A', 7, 1, 0), "text", 96);
+    ASSERT_EQ(loadFonts(), 1);
+}
+
+}  // namespace
