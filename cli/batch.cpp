@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "cli/files.h"
 #include "cli/machine.h"
 
 namespace {
@@ -101,9 +102,40 @@ private:
     std::size_t total_;
 };
 
+// A single file is converted in this process, which saves starting a worker; what the
+// engine might print (an internal error) goes to standard error, and a run that ends
+// inside the job still names the file.
+const Job* jobInProgress = nullptr;
+void reportUnfinishedJob() {
+    if (jobInProgress)
+        std::fprintf(stderr, "tessarix: %s: the conversion stopped\n",
+                     jobInProgress->input == "-" ? "standard input" : jobInProgress->input.c_str());
+}
+
+int runHere(const Job& job, const RunSettings& run, const char* argv0) {
+    std::fflush(stdout);
+    const int stdoutFd = dup(STDOUT_FILENO);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    std::signal(SIGPIPE, SIG_IGN);
+    jobInProgress = &job;
+    std::atexit(reportUnfinishedJob);
+    // The input first: a picture that needs no work folder spares making one.
+    std::vector<uint8_t> input;
+    std::string fault = readWholeFile(job.input, input);
+    if (fault.empty()) fault = startMachine(argv0, needsWorkFolder(run, &input));
+    if (fault.empty()) fault = runJob(job, run, stdoutFd, &input);
+    jobInProgress = nullptr;
+    stopMachine();
+    ::close(stdoutFd);
+    if (fault.empty()) return 0;
+    std::fprintf(stderr, "tessarix: %s: %s\n", job.input == "-" ? "standard input" : job.input.c_str(), fault.c_str());
+    return 1;
+}
+
 }  // namespace
 
 int runBatch(const std::vector<Job>& jobs, const RunSettings& run, int workers, bool progressShown, const char* argv0) {
+    if (jobs.size() == 1) return runHere(jobs[0], run, argv0);
     auto* queue = static_cast<Queue*>(mmap(nullptr, sizeof(Queue), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     if (queue == MAP_FAILED) {
         std::fprintf(stderr, "tessarix: cannot share memory with the workers: %s\n", std::strerror(errno));

@@ -107,8 +107,12 @@ std::string chooseCanvas(const Picture& p, bool screenOnly, int strip, Canvas& o
     return "";
 }
 
-Picture placedOnCanvas(const Picture& p, const Canvas& c) {
-    const Picture fitted = scaledPicture(p, c.pictureWidth, c.pictureHeight);
+std::optional<Picture> placedOnCanvas(const Picture& p, const Canvas& c) {
+    const bool sameSize = c.pictureWidth == p.width && c.pictureHeight == p.height;
+    if (sameSize && c.width == p.width && c.height == p.height) return std::nullopt;
+    std::optional<Picture> scaled;
+    if (!sameSize) scaled = scaledPicture(p, c.pictureWidth, c.pictureHeight);
+    const Picture& fitted = scaled ? *scaled : p;
     if (c.width == fitted.width && c.height == fitted.height) return fitted;
     Picture out = fitted;
     out.width = c.width;

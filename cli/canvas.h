@@ -2,6 +2,7 @@
 // screen at the picture's own size, and with which strip width.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "cli/picture.h"
@@ -29,5 +30,5 @@ int screenModeFor(int width, int height, int* colours = nullptr);
 std::string chooseCanvas(const Picture& p, bool screenOnly, int strip, Canvas& out);
 
 // The picture, scaled to its place in the canvas, at the canvas's full size; the rest
-// is background (sample 0, colour 0).
-Picture placedOnCanvas(const Picture& p, const Canvas& c);
+// is background (sample 0, colour 0). None when the picture fills the canvas as it is.
+std::optional<Picture> placedOnCanvas(const Picture& p, const Canvas& c);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "cli/canvas.h"
 #include "cli/machine.h"
@@ -32,12 +33,34 @@ std::vector<int> messagesShown;
 void recordMessage(int number) { messagesShown.push_back(number); }
 bool shown(int number) { return std::find(messagesShown.begin(), messagesShown.end(), number) != messagesShown.end(); }
 
-// The levels of a depth map, handed to the pass strip by strip.
-std::vector<int8_t> levelPicture;
-unsigned levelPictureWidth = 0;
+// The levels of a depth map, handed to the pass strip by strip: every sample value's
+// level is looked up in a table made once.
+struct DepthSource {
+    const Picture* picture = nullptr;
+    const Canvas* canvas = nullptr;
+    std::vector<int8_t> levelOf;
+};
+DepthSource depth;
+
 void levelsOfStrip(uint8_t* strip, unsigned k, unsigned width, unsigned height) {
-    for (unsigned y = 0; y < height; ++y)
-        std::memcpy(strip + y * width, levelPicture.data() + static_cast<std::size_t>(y) * levelPictureWidth + k * width, width);
+    const Picture& p = *depth.picture;
+    const Canvas& c = *depth.canvas;
+    const int8_t* levelOf = depth.levelOf.data();
+    // The strip's columns that lie on the picture; the rest is background.
+    const int x0 = static_cast<int>(k * width);
+    const int from = std::max(x0, c.pictureX), to = std::min(x0 + static_cast<int>(width), c.pictureX + c.pictureWidth);
+    for (unsigned y = 0; y < height; ++y) {
+        uint8_t* out = strip + y * width;
+        const int py = static_cast<int>(y);
+        std::memset(out, 0, width);
+        if (py < c.pictureY || py >= c.pictureY + c.pictureHeight) continue;
+        if (p.kind == Picture::Kind::grey) {
+            const uint16_t* row = p.samples.data() + static_cast<std::size_t>(py) * static_cast<std::size_t>(p.width);
+            for (int x = from; x < to; ++x) out[x - x0] = static_cast<uint8_t>(levelOf[row[x]]);
+        } else {
+            for (int x = from; x < to; ++x) out[x - x0] = static_cast<uint8_t>(levelOf[p.lightness(x, py)]);
+        }
+    }
 }
 
 std::vector<uint8_t> firstStrip;
@@ -64,18 +87,18 @@ ColorMap colourMapFor(const ConversionSettings& s, int colors, bool depthMap) {
     return m;
 }
 
-void buildLevels(const Picture& placed, const Canvas& c, const ConversionSettings& s, int count) {
-    levelPictureWidth = static_cast<unsigned>(c.width);
-    levelPicture.assign(static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height), 0);
+// Light is near (dark with --invert), spread over levels 0 .. count - 1; crossed eyes
+// take the levels mirrored.
+void buildLevelTable(const Picture& placed, const Canvas& c, const ConversionSettings& s, int count) {
+    depth.picture = &placed;
+    depth.canvas = &c;
     const uint32_t max = placed.maxValue;
-    for (int y = c.pictureY; y < c.pictureY + c.pictureHeight; ++y)
-        for (int x = c.pictureX; x < c.pictureX + c.pictureWidth; ++x) {
-            uint32_t v = placed.lightness(x, y);
-            if (s.invert) v = max - v;
-            int level = count > 1 ? static_cast<int>((v * static_cast<uint32_t>(count - 1) + max / 2) / max) : 0;
-            if (s.crossEyed) level = -level;
-            levelPicture[static_cast<std::size_t>(y) * static_cast<std::size_t>(c.width) + static_cast<std::size_t>(x)] = static_cast<int8_t>(level);
-        }
+    depth.levelOf.assign(max + 1, 0);
+    for (uint32_t v = 0; v <= max; ++v) {
+        const uint32_t near = s.invert ? max - v : v;
+        const int level = count > 1 ? static_cast<int>((near * static_cast<uint32_t>(count - 1) + max / 2) / max) : 0;
+        depth.levelOf[v] = static_cast<int8_t>(s.crossEyed ? -level : level);
+    }
 }
 
 // Colour numbers onto the screen; on a two-colour screen colour 2 is drawn as the
@@ -136,7 +159,7 @@ struct PassHooks {
     ~PassHooks() {
         set_message_handler(nullptr);
         stripSources = StripSources{};
-        levelPicture.clear();
+        depth = DepthSource{};
         firstStrip.clear();
     }
 };
@@ -145,11 +168,14 @@ struct PassHooks {
 
 Conversion convertPicture(const Picture& input, const ConversionSettings& s) {
     Conversion result;
-    const Picture sized = s.sizeWidth ? scaledPicture(input, s.sizeWidth, s.sizeHeight) : input;
+    std::optional<Picture> resized;
+    if (s.sizeWidth) resized = scaledPicture(input, s.sizeWidth, s.sizeHeight);
+    const Picture& sized = resized ? *resized : input;
     const bool screenOnly = s.kind->format != 0;
     Canvas c;
     if (std::string fault = chooseCanvas(sized, screenOnly, s.strip, c); !fault.empty()) return {fault, {}, {}};
-    const Picture placed = placedOnCanvas(sized, c);
+    const std::optional<Picture> moved = placedOnCanvas(sized, c);
+    const Picture& placed = moved ? *moved : sized;
     // Off the screen the picture is converted in the colours of the 640 x 480 screen.
     if (std::string fault = enterMode(c.mode >= 0 ? c.mode : 5, c.mode >= 0 ? c.adapter : 9); !fault.empty())
         return {fault, {}, {}};
@@ -162,7 +188,7 @@ Conversion convertPicture(const Picture& input, const ConversionSettings& s) {
     if (limit < 1) return {"strip width " + std::to_string(c.stripWidth) + " leaves no room for depth at this quantum", {}, {}};
     const int count = s.depth ? std::min(s.depth, limit) : limit;
     if (depthMap) {
-        buildLevels(placed, c, s, count);
+        buildLevelTable(placed, c, s, count);
         stripSources.levels = levelsOfStrip;
     }
     if (s.pattern) {

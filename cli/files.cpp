@@ -38,6 +38,7 @@ std::string readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
         return "is a folder, not a picture";
     }
     out.clear();
+    if (st.st_size > 0 && static_cast<std::size_t>(st.st_size) <= max_input_bytes) out.reserve(static_cast<std::size_t>(st.st_size));
     uint8_t block[65536];
     std::string fault;
     for (;;) {

@@ -30,7 +30,11 @@ std::string loadPattern(const std::string& path) {
 
 }  // namespace
 
-std::string runJob(const Job& job, const RunSettings& run, int stdoutFd) {
+bool needsWorkFolder(const RunSettings& run, const std::vector<uint8_t>* input) {
+    return run.conversion.kind->format != 0 || !run.patternPath.empty() || !input || (!input->empty() && (*input)[0] == 0x0A);
+}
+
+std::string runJob(const Job& job, const RunSettings& run, int stdoutFd, std::vector<uint8_t>* input) {
     ConversionSettings s = run.conversion;
     if (!run.patternPath.empty()) {
         if (std::string fault = loadPattern(run.patternPath); !fault.empty()) return fault;
@@ -38,9 +42,11 @@ std::string runJob(const Job& job, const RunSettings& run, int stdoutFd) {
     }
     s.reveal = !job.reveal.empty();
     std::vector<uint8_t> bytes;
-    if (std::string fault = readWholeFile(job.input, bytes); !fault.empty()) return fault;
+    if (input) bytes.swap(*input);
+    else if (std::string fault = readWholeFile(job.input, bytes); !fault.empty()) return fault;
     Picture picture;
     if (std::string fault = readPicture(bytes, picture); !fault.empty()) return fault;
+    std::vector<uint8_t>().swap(bytes);
     const Conversion c = convertPicture(picture, s);
     if (!c.fault.empty()) return c.fault;
     if (c.output.empty()) return "the output could not be made";

@@ -18,5 +18,10 @@ struct RunSettings {
 };
 
 // Converts one job on the running machine; "" or the fault (without the file's name).
-// Writes nothing unless everything succeeded.
-std::string runJob(const Job& job, const RunSettings& run, int stdoutFd);
+// Writes nothing unless everything succeeded. `input` holds the input's bytes when they
+// were read already.
+std::string runJob(const Job& job, const RunSettings& run, int stdoutFd, std::vector<uint8_t>* input = nullptr);
+
+// Whether a run needs the machine's work folder: a driver writes the output, or a PCX
+// picture is read (the input's first bytes, when known, tell).
+bool needsWorkFolder(const RunSettings& run, const std::vector<uint8_t>* input);

@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -33,18 +35,27 @@ void clearPcSettings() {
 
 }  // namespace
 
-std::string startMachine(const char* argv0) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tessarix-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!mkdtemp(name.data())) return "cannot make a work folder in " + pattern.substr(0, pattern.rfind('/')) + ": " + std::strerror(errno);
-    work = name.data();
+std::string startMachine(const char* argv0, bool workFolderNeeded) {
+    std::string driveC;
+    if (workFolderNeeded) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tessarix-XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (!mkdtemp(name.data()))
+            return "cannot make a work folder in " + pattern.substr(0, pattern.rfind('/')) + ": " + std::strerror(errno);
+        driveC = work = name.data();
+    } else {
+        char self[4096];
+        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+        driveC = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string(argv0);
+        driveC = driveC.find('/') == std::string::npos ? "." : driveC.substr(0, std::max<std::size_t>(1, driveC.rfind('/')));
+    }
     clearPcSettings();
     setenv("QMX_HOST", "headless", 1);
     setenv("QMX_MOUSE", "none", 1);
     setenv("QMX_MEMORY_KB", "1024", 1);
-    setenv("QMX_DRIVE_C", work.c_str(), 1);
+    setenv("QMX_DRIVE_C", driveC.c_str(), 1);
     char* args[] = {const_cast<char*>(argv0), nullptr};
     platform::start(1, args);
     // A command stops at Ctrl-C, unlike the workshop, which ignores it.

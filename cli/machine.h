@@ -6,8 +6,10 @@
 #include <string>
 
 // Switches the PC on; "" or the fault. argv0 is the program's host path (the program
-// file carries the graphics drivers).
-std::string startMachine(const char* argv0);
+// file carries the graphics drivers). Without `workFolder` (a run that neither reads a
+// PCX picture nor writes through a driver) no folder is made and drive C: is the
+// program's own folder, which nothing writes to.
+std::string startMachine(const char* argv0, bool workFolder = true);
 
 // Removes the work folder and what is left in it.
 void stopMachine();

@@ -1,4 +1,5 @@
 // tessarix: the workshop's engine from the command line.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,6 +27,10 @@ std::string joined(const std::string& folder, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The picture's large buffers come from the heap and go back to it, so the next ones
+    // reuse pages already mapped instead of faulting in fresh ones.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     Options o;
     if (auto fault = parseOptions(argc, argv, o)) return usage(*fault);
     if (o.help) {
