@@ -2,7 +2,7 @@
 # whole test suite. Both install what they need on a fresh Debian 12 machine first.
 PACKAGES := cmake ninja-build g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev \
             libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xauth \
-            ghostscript imagemagick libtiff-tools xdotool python3
+            ghostscript imagemagick libtiff-tools xdotool python3 hp2xx
 JOBS := $(shell nproc)
 
 .PHONY: run test test-sanitize bench packages

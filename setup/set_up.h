@@ -24,3 +24,14 @@ void outputOptions(int* x1, int* y1, int* x2, int* y2, int* savedFlag, int mustS
 int stereogramOptions(int* x1, int* y1, int* x2, int* y2, int* savedFlag, uint16_t& interocular,
                       uint16_t& monochrome, uint16_t& fusionDots);
 int colorMapDialog(ColorMap& map, int* x1, int* y1, int* x2, int* y2, int* savedFlag);
+// 1 when the screen under the colour map window, laid out for the current mode, can be
+// saved: a caller that must restore its screen asks before opening the dialog.
+int colorMapWindowFits();
+
+// The menu's own entries, on `config`. Program options: video mode, mouse and sound; the
+// mode is switched only when the mode or the mouse setting changed. Printer options: 0
+// after message 21 when the computer has no port (the menu then closes), else 1.
+int programOptions();
+int printerOptions();
+// Saves under notice 0: 0 when saved (the menu closes), 1 after message 12.
+int saveAndExit();

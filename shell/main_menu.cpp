@@ -4,6 +4,7 @@
 
 #include "core/internal_error.h"
 #include "platform/heap/heap.h"
+#include "setup/set_up.h"
 #include "shell/main.h"
 #include "ui/help.h"
 #include "ui/input.h"
@@ -37,7 +38,7 @@ const MenuRow menuRows[] = {
     {"Intro to Tessarix Workshop", [] { return helpAction(0); }},
     {"Ordering Tessarix Workshop", [] { return helpAction(1); }},
     {"How to see Tessarixes", [] { return helpAction(2); }},
-    {"General Set Up", returnToMenu},
+    {"General Set Up", generalSetUp},
     {"Drawing Demo #1", returnToMenu},
     {"Drawing Demo #2", returnToMenu},
     {"Drawing Demo #3", returnToMenu},

@@ -360,7 +360,7 @@ TEST_F(StereoPassTest, AFormatWithoutDriverProducesNothing) {
     const Bytes picture = screen();
     std::strcpy(outputFileName, "C:\\OLD.BM");
     // Neither the file selector nor a port check may wait for the user: the script is empty.
-    makeStereogram(0, 0, 640, 480, 0, absoluteMap(), 10, 0, 0, 0, 0, 1);
+    makeStereogram(0, 0, 640, 480, 0, absoluteMap(), 22, 0, 0, 0, 0, 1);
     makeStereogram(0, 0, 640, 480, 0, absoluteMap(), 21, 0, 0, 0, 1, 1);
     EXPECT_TRUE(screen() == picture);
     EXPECT_STREQ(outputFileName, "");

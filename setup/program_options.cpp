@@ -1,0 +1,62 @@
+// "Program Options": the video mode among those of this adapter, the mouse and the sound,
+// on `config`. A new mode or mouse setting takes effect at once through a mode switch.
+#include "core/config.h"
+#include "setup/set_up.h"
+#include "ui/input.h"
+#include "ui/window.h"
+#include "video/video_modes.h"
+
+namespace {
+
+struct ProgramOptionsWindow {
+    Label heading = make_label("     Video Mode");
+    ListBox modes = make_list(6, 19, 0, available_mode_name, available_mode_count);
+    Label gapAboveSwitches = make_label();
+    Button useMouse = make_toggle_button("Use Mouse if Present");
+    Button sound = make_toggle_button("Enable Sound");
+    Button okay = make_push_button("Okay");
+    Button cancel = make_push_button("Cancel");
+    Window window;
+
+    ProgramOptionsWindow() {
+        window.titleCount = 2;
+        window.title[0] = "Program Options";
+        window.columns = 2;
+        window.list = &modes;
+        window.focus = window.defaultButton = &okay;
+        window.cancelButton = &cancel;
+        set_window_column(&window, 0, {&heading, &modes, &gapAboveSwitches, &useMouse, &sound});
+        set_window_column(&window, 1, {&okay, &cancel});
+        link_focus_ring({&useMouse, &sound, &okay, &cancel});
+    }
+};
+
+ProgramOptionsWindow& dialog() {
+    static ProgramOptionsWindow d;
+    return d;
+}
+
+}  // namespace
+
+int programOptions() {
+    ProgramOptionsWindow& d = dialog();
+    Window& w = d.window;
+    d.useMouse.state = config.useMouse ? 1 : 0;
+    d.sound.state = config.sound ? 1 : 0;
+    const int current = available_mode_position_of_current();
+    w.initialSelection = current;
+    window_layout(&w);
+    window_open(&w, ui_black(), ui_white(), ui_black(), ui_mid(), nullptr, 0);
+    flush_input();
+    int selection = current;
+    const int result = window_run_blinking(&w, &selection, nullptr);
+    window_close(&w, nullptr);
+    if (result == 27) return 1;
+    const uint16_t mouseBefore = config.useMouse;
+    config.useMouse = static_cast<uint16_t>(d.useMouse.state);
+    config.sound = static_cast<uint16_t>(d.sound.state);
+    // The switch also turns the mouse on or off and adapts the colour map to a new
+    // number of colours.
+    if (selection != current || config.useMouse != mouseBefore) choose_available_mode(selection, &config.colorMap);
+    return 1;
+}

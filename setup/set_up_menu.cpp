@@ -1,0 +1,136 @@
+// The General Set Up menu: seven entries on the settings in force, each opening one
+// dialog, and the offer to save them when the user leaves with unsaved changes.
+#include <cstring>
+#include <iterator>
+
+#include "core/config.h"
+#include "platform/heap/heap.h"
+#include "setup/config_file.h"
+#include "setup/set_up.h"
+#include "ui/help.h"
+#include "ui/input.h"
+#include "ui/messages.h"
+#include "ui/window.h"
+#include "video/video_modes.h"
+
+namespace {
+
+constexpr int set_up_help_text = 3;
+constexpr int save_question = 5;
+constexpr int saving_notice = 0;
+
+// Set when "Save to Disk and Exit" succeeded during this visit of the menu.
+int savedThisVisit = 0;
+
+int outputEntry() {
+    outputOptions(nullptr, nullptr, nullptr, nullptr, nullptr, 0, config.outputFormat, config.toPrinter,
+                  config.scaleToFit);
+    return 1;
+}
+int stereogramEntry() {
+    stereogramOptions(nullptr, nullptr, nullptr, nullptr, nullptr, config.interocular, config.monochrome,
+                      config.fusionDots);
+    return 1;
+}
+int colourMapEntry() {
+    colorMapDialog(config.colorMap, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return 1;
+}
+int exitEntry() { return 0; }
+
+struct MenuRow {
+    const char* label;
+    int (*action)();
+};
+// label, action (1 stays in the menu, 0 leaves it)
+constexpr MenuRow menuRows[] = {
+    {"Output Options", outputEntry},
+    {"Tessarix Options", stereogramEntry},
+    {"Program Options", programOptions},
+    {"Printer Options", printerOptions},
+    {"Color Map Options", colourMapEntry},
+    {"Save to Disk and Exit", saveAndExit},
+    {"Exit", exitEntry},
+};
+constexpr int menuRowCount = static_cast<int>(std::size(menuRows));
+static_assert(menuRowCount == 7);
+
+const char* rowText(int i) { return i >= 0 && i < menuRowCount ? menuRows[i].label : nullptr; }
+int rowCount() { return menuRowCount; }
+
+ListBox menuList = make_list(menuRowCount, 22, 0, rowText, rowCount);
+Button okayButton = make_push_button("Okay");
+Button exitButton = make_push_button("Exit");
+
+Window& menuWindow() {
+    static Window window = [] {
+        Window w;
+        w.titleCount = 1;
+        w.title[0] = "General Set Up";
+        w.columns = 2;
+        w.list = &menuList;
+        w.focus = &okayButton;
+        w.defaultButton = &okayButton;
+        w.cancelButton = &exitButton;
+        set_window_column(&w, 0, {&menuList});
+        set_window_column(&w, 1, {&okayButton, &exitButton});
+        link_focus_ring({&okayButton, &exitButton});
+        return w;
+    }();
+    return window;
+}
+
+// One run of the menu with `selection` preselected; the run writes the row back.
+int runMenu(int* selection) {
+    Window& menu = menuWindow();
+    menu.initialSelection = *selection;
+    window_layout(&menu);
+    window_open(&menu, ui_black(), ui_white(), ui_black(), ui_mid(), nullptr, 0);
+    flush_input();
+    const int result = window_run_blinking(&menu, selection, nullptr);
+    window_close(&menu, nullptr);
+    return result;
+}
+
+// The whole record compared byte for byte: a setting changed and changed back again
+// is no change.
+bool configDiffersFrom(const uint8_t* entryImage) {
+    uint8_t now[config_bytes];
+    writeConfigImage(config, now);
+    return std::memcmp(now, entryImage, config_bytes) != 0;
+}
+
+}  // namespace
+
+int saveAndExit() {
+    savedThisVisit = show_notice(saving_notice, saveConfig);
+    return savedThisVisit ? 0 : 1;
+}
+
+int generalSetUp() {
+    show_help(set_up_help_text, 100, nullptr, nullptr, nullptr, nullptr, nullptr);
+    savedThisVisit = 0;
+    // Without memory for the copy the menu still works; it only cannot offer to save.
+    auto* entryImage = static_cast<uint8_t*>(heap::alloc(config_bytes));
+    if (entryImage) writeConfigImage(config, entryImage);
+    int selection = 0;
+    bool stay = true;
+    for (;;) {
+        while (stay) {
+            if (runMenu(&selection) == 27) break;
+            const int row = selection;
+            // After an entry has been used the next one is preselected.
+            selection = (selection + 1) % menuRowCount;
+            stay = menuRows[row].action() != 0;
+        }
+        if (!entryImage || savedThisVisit || !configDiffersFrom(entryImage)) break;
+        const int answer = ask_question(save_question);
+        if (answer == answer_yes)
+            stay = saveAndExit() != 0;  // a failed save keeps the menu open
+        else
+            stay = answer == answer_cancel;
+        if (!stay) break;
+    }
+    heap::free(entryImage);
+    return 1;
+}
