@@ -16,7 +16,7 @@
 namespace {
 
 int usage(const std::string& fault) {
-    std::fprintf(stderr, "tessarix: %s\nTry 'tessarix --help' for more information.\n", fault.c_str());
+    std::fprintf(stderr, "tessarix: %s (tessarix --help tells more)\n", fault.c_str());
     return 2;
 }
 

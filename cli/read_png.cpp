@@ -39,7 +39,8 @@ bool decode(png_structp png, png_infop info, Source& source, Picture& into, std:
             std::vector<png_bytep>& pointers) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, &source, readBytes);
-    png_set_user_limits(png, max_picture_side, max_picture_side);
+    // The size is judged below, with a plainer fault than libpng's own limit gives.
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_read_info(png, info);
     const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     if (std::string fault = checkPictureSize(w, h); !fault.empty()) {
@@ -101,6 +102,14 @@ bool decode(png_structp png, png_infop info, Source& source, Picture& into, std:
 }  // namespace
 
 std::string readPng(const std::vector<uint8_t>& bytes, Picture& into) {
+    // The size first, from the header chunk that must come first, so that a header that
+    // claims a huge picture is refused before anything else is read.
+    if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
+        auto be32 = [&](std::size_t at) {
+            return static_cast<uint32_t>(bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3]);
+        };
+        if (std::string fault = checkPictureSize(be32(16), be32(20)); !fault.empty()) return fault;
+    }
     Source source{&bytes, 0, {}};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, onError, onWarning);
     if (!png) return "not enough memory to read the picture";
