@@ -108,8 +108,6 @@ void makeStereogram(int x0, int y0, int x1, int y1, int restorePalette, const Co
     if (format != 0 && toPrinter)
         for (const DiskOnlyLine& d : disk_only_lines)
             if (d.format == format) InternalError("stereo", d.line);
-    // A format whose driver is not part of this build produces nothing.
-    if (format != 0 && !out.open) return;
     stereoPass.regionX = static_cast<uint16_t>(x0);
     stereoPass.regionY = static_cast<uint16_t>(y0);
     stereoPass.regionWidth = static_cast<uint16_t>(x1 - x0);

@@ -47,6 +47,16 @@ bool keyAbandons() {
     return read_key() == KEY_ESC && escAbortsOutput;
 }
 
+// One turn of a serial wait: after more than the time-out, question 4 (a "Yes" starts a
+// new wait); then a key. False when the byte is given up.
+bool keepWaiting(uint32_t& start) {
+    if (ticks_since(start) > printer_timeout_ticks) {
+        if (!userGoesOn()) return false;
+        start = read_ticks();
+    }
+    return !keyAbandons();
+}
+
 // Reads what the printer sent back: XOFF stops, XON goes on, the last one wins.
 void drainReceived(uint16_t base, bool& stopped) {
     while (serial::in(static_cast<uint16_t>(base + uart_line_status)) & serial::lsr_data_ready) {
@@ -115,16 +125,15 @@ int comPutByte(int com, int byte) {
         case handshake_both: send = lineUp && !stopped; break;
         }
         if (send) {
-            while (!(serial::in(static_cast<uint16_t>(base + uart_line_status)) & serial::lsr_thr_empty)) {
-            }
+            // A UART's transmitter empties within a character time; one whose line stays
+            // full (a reader that stopped reading) gets the same time-out and question,
+            // so that the program never waits without a way out.
+            while (!(serial::in(static_cast<uint16_t>(base + uart_line_status)) & serial::lsr_thr_empty))
+                if (!keepWaiting(start)) return 0;
             serial::out(static_cast<uint16_t>(base + uart_data), static_cast<uint8_t>(byte));
             return 1;
         }
-        if (ticks_since(start) > printer_timeout_ticks) {
-            if (!userGoesOn()) return 0;
-            start = read_ticks();
-        }
-        if (keyAbandons()) return 0;
+        if (!keepWaiting(start)) return 0;
     }
 }
 
@@ -157,7 +166,7 @@ const char* portListEntry(int position, int* number) {
 void pathBesideOutput(char* result, const char* file, const char* extension) {
     dos::PathParts parts = dos::split_path(outputFileName);
     parts.name = file;
-    parts.ext = std::string(".") + extension;
+    parts.ext = extension;  // with or without its point, as the path merge takes it
     const std::string path = dos::merge_path(parts);
     std::strncpy(result, path.c_str(), output_file_name_size - 1);
     result[output_file_name_size - 1] = '\0';

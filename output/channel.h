@@ -44,6 +44,6 @@ int portPutByte(int byte);
 int portListPosition(int number);
 const char* portListEntry(int position, int* number);
 
-// `file` + "." + `extension` in the drive and directory of outputFileName (at most
-// max_path_chars; the result buffer holds output_file_name_size bytes).
+// `file` with `extension` (given with or without its point; "" for none) in the drive
+// and directory of outputFileName (the result buffer holds output_file_name_size bytes).
 void pathBesideOutput(char* result, const char* file, const char* extension);

@@ -5,8 +5,8 @@
 #include "output/hpgl.h"
 #include "output/okidata.h"
 #include "output/pcl.h"
+#include "output/postscript.h"
 
-// The drivers' open operations join this table as the drivers are written.
 const std::array<OutputFormat, output_format_count> outputFormats = {{
     // label, extension, open operation, disk only
     {"No Output", "", nullptr, false},
@@ -30,8 +30,8 @@ const std::array<OutputFormat, output_format_count> outputFormats = {{
     {"PCX format", "pcx", openBitmapWriter, true},
     {"Plotter (HPGL) 1 Color", "pgl", openHpgl, false},
     {"Plotter (HPGL) 4 Color", "pgl", openHpgl, false},
-    {"PostScript", "ps", nullptr, false},
-    {"PostScript (color)", "cps", nullptr, false},
+    {"PostScript", "ps", openPostScript, false},
+    {"PostScript (color)", "cps", openPostScript, false},
     {"Star NX", "str", openEpson, false},
     {"TIFF (black/white)", "tif", openBitmapWriter, true},
     {"TIFF (color)", "tif", openBitmapWriter, true},

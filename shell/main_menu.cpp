@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/internal_error.h"
+#include "output/print_file.h"
 #include "platform/heap/heap.h"
 #include "setup/set_up.h"
 #include "shell/main.h"
@@ -44,7 +45,7 @@ const MenuRow menuRows[] = {
     {"Drawing Demo #3", returnToMenu},
     {"Start a New Drawing", returnToMenu},
     {"Import a PCX File", returnToMenu},
-    {"Print a File", returnToMenu},
+    {"Print a File", printFile},
     {"Quit", quitAction},
 };
 static_assert(std::size(menuRows) == mainMenuRows);

@@ -31,12 +31,17 @@ void close_printers() {
     for (auto& p : printers) p.reset();
 }
 
-// A byte the port cannot take right now comes back with the time-out bit, as the
-// BIOS reports a printer that stays busy; the caller's own time-out decides.
+// A byte the port cannot take comes back with the time-out bit, as the BIOS reports a
+// printer that stays busy; the caller's own time-out decides. Like the BIOS, the
+// service first waits a moment (about a tick) for the printer, so that a program
+// trying again and again does not keep the processor busy.
 uint8_t printer_print(int printer, uint8_t byte) {
     host::PortSink* sink = printer_sink(printer);
     if (!sink) return printer_timeout;
-    switch (sink->put(byte)) {
+    host::PortSink::Result result = sink->put(byte);
+    if (result == host::PortSink::Result::busy && sink->wait_a_tick(true, false)) result = sink->put(byte);
+    else if (result == host::PortSink::Result::gone) sink->wait_a_tick(true, false);
+    switch (result) {
     case host::PortSink::Result::sent: return status_ready;
     case host::PortSink::Result::busy: return printer_timeout | printer_selected;
     case host::PortSink::Result::gone: break;

@@ -13,11 +13,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/host/clock.h"
+
 namespace host {
 namespace {
 
 constexpr int command_end_ms = 200;  // how long a print command is given at the end
 constexpr int command_poll_ms = 5;
+constexpr int tick_us = 54925;         // one BIOS tick of real time
+constexpr int virtual_wait_us = 500;   // the real wait behind a virtual tick
 
 bool writable_now(int fd, bool& hung_up) {
     pollfd p{fd, POLLOUT, 0};
@@ -207,6 +211,35 @@ void PortSink::modem_lines(bool& cts, bool& dsr) {
         cts = (bits & TIOCM_CTS) != 0;
         dsr = (bits & TIOCM_DSR) != 0;
     }
+}
+
+// Waits on the descriptor for what was asked, up to max_us. A sink with nothing to
+// watch (a command that has ended, a device not plugged in, a line that cannot receive)
+// answers at once and leaves the waiting to the caller.
+PortSink::Watched PortSink::watch(bool output, bool input, int max_us) {
+    if (output && can_take()) return Watched::ready;
+    input = input && terminal_;
+    if (input && byte_waiting()) return Watched::ready;
+    if ((!output && !input) || kind_ == Kind::file || !ensure_open() || gone_) return Watched::nothing;
+    pollfd p{fd_, static_cast<short>((output ? POLLOUT : 0) | (input ? POLLIN : 0)), 0};
+    const timespec timeout{0, static_cast<long>(max_us) * 1000};
+    if (ppoll(&p, 1, &timeout, nullptr) <= 0) return Watched::waited;
+    // A hang-up stays: watching it again would return at once, again and again.
+    if ((p.revents & (POLLERR | POLLHUP)) && !(input && (p.revents & POLLIN))) {
+        if (kind_ == Kind::pipe) gone_ = true;
+        return Watched::nothing;
+    }
+    if ((output && can_take()) || (input && byte_waiting())) return Watched::ready;
+    return Watched::waited;
+}
+
+bool PortSink::wait_a_tick(bool output, bool input) {
+    const bool virtual_time = clock::is_virtual();
+    const Watched w = watch(output, input, virtual_time ? virtual_wait_us : tick_us);
+    if (w == Watched::ready) return true;
+    if (virtual_time) clock::pass_ticks(1);
+    else if (w == Watched::nothing) usleep(tick_us);
+    return false;
 }
 
 }  // namespace host

@@ -36,12 +36,21 @@ public:
     void modem_lines(bool& cts, bool& dsr);
     const std::string& setting() const { return setting_; }
 
+    // The wait of a port that has nothing to do yet, as a BIOS waits a moment for a
+    // printer: until the sink can take a byte (`output`) or has received one (`input`),
+    // for at most one BIOS tick, without using the processor. True when it can. In
+    // virtual time the host waits at most half a millisecond for a device that can be
+    // watched, and when the sink still cannot, the tick passes on the virtual clock.
+    bool wait_a_tick(bool output, bool input);
+
 private:
     enum class Kind { device, file, pipe };
     PortSink(std::string setting, Kind kind, bool duplex);
     bool ensure_open();
     void open_device();
     void open_file();
+    enum class Watched { ready, waited, nothing };
+    Watched watch(bool output, bool input, int max_us);
 
     std::string setting_;
     Kind kind_;

@@ -17,6 +17,11 @@ bool exists(int com);  // com 0..3
 uint8_t in(uint16_t io_address);
 void out(uint16_t io_address, uint8_t value);
 
+// For tests of handshaking: the modem status register of an existing port shows
+// `status` whatever its device reports (a printer that raises only DSR, or no line at
+// all); -1 gives the device's own lines back. Reset by open_ports.
+void force_modem_status(int com, int status);
+
 constexpr uint8_t lsr_data_ready = 0x01, lsr_thr_empty = 0x20;
 constexpr uint8_t msr_cts = 0x10, msr_dsr = 0x20;
 

@@ -354,18 +354,6 @@ TEST_F(StereoPassTest, TwoColourModesRecognizeTheDitheredColour) {
     EXPECT_EQ(wrong, 0);
 }
 
-TEST_F(StereoPassTest, AFormatWithoutDriverProducesNothing) {
-    boot(vgaMachine());
-    draw_level_picture();
-    const Bytes picture = screen();
-    std::strcpy(outputFileName, "C:\\OLD.BM");
-    // Neither the file selector nor a port check may wait for the user: the script is empty.
-    makeStereogram(0, 0, 640, 480, 0, absoluteMap(), 22, 0, 0, 0, 0, 1);
-    makeStereogram(0, 0, 640, 480, 0, absoluteMap(), 21, 0, 0, 0, 1, 1);
-    EXPECT_TRUE(screen() == picture);
-    EXPECT_STREQ(outputFileName, "");
-}
-
 void withoutWriteStripAfterStripZero(uint8_t*) { stereoPass.writeStrip = nullptr; }
 
 TEST_F(StereoPassTest, InternalChecks) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <thread>
 
+#include "platform/host/clock.h"
 #include "platform/settings.h"
 #include "platform/vga/vga.h"
 #include "tests/support/temp_dir.h"
@@ -172,6 +175,55 @@ TEST_F(BiosTest, CursorPositionMovesTheTextCursor) {
     bios::set_cursor_position(0, 12, 40);
     EXPECT_EQ(vga::text_cursor_row(), 12);
     EXPECT_EQ(vga::text_cursor_column(), 40);
+}
+
+// The processor time this thread has used, in milliseconds.
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+TEST_F(BiosTest, APrinterThatCannotTakeTheByteIsWaitedForATick) {
+    // A printer not plugged in and a command that has ended: every refused byte lets one
+    // tick pass on the virtual clock (the BIOS's own short wait); a byte that is taken
+    // lets none pass.
+    TempDir dir;
+    for (const std::string sink : {"/dev/qmx-no-such-lp", "|exec 0<&-"}) {
+        host::clock::start_virtual(settings::TimeOfDay{});
+        start_with_lpt1(sink);
+        for (int i = 0; i < 500 && !(bios::printer_print(0, 'x') & bios::printer_timeout); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));  // until the command has ended
+        for (int i = 0; i < 5; ++i) {
+            const uint32_t before = host::clock::peek_ticks();
+            EXPECT_TRUE(bios::printer_print(0, 'x') & bios::printer_timeout) << sink;
+            EXPECT_EQ(host::clock::peek_ticks() - before, 1u) << sink;
+        }
+    }
+    host::clock::start_virtual(settings::TimeOfDay{});
+    start_with_lpt1(dir.file("lpt1.prn"));
+    const uint32_t before = host::clock::peek_ticks();
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(bios::printer_print(0, 'x') & bios::printer_timeout, 0);
+    EXPECT_EQ(host::clock::peek_ticks(), before);
+}
+
+TEST_F(BiosTest, WaitingForAStalledPrinterInRealTimeLeavesTheProcessorIdle) {
+    // A reader that never reads: once the pipe is full each attempt waits about a tick
+    // (the port cannot take the byte all that time) without spinning.
+    TempDir dir;
+    host::clock::start_real();
+    start_with_lpt1("|while [ ! -e '" + dir.file("go") + "' ]; do sleep 0.01; done; cat > /dev/null");
+    while (!(bios::printer_print(0, 'x') & bios::printer_timeout)) {
+    }
+    const double cpu = thread_cpu_ms();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(bios::printer_print(0, 'x') & bios::printer_timeout);
+    const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(wall, 4 * 50.0);                // four waits of about a tick
+    EXPECT_LT(thread_cpu_ms() - cpu, wall / 10);  // with the processor nearly idle
+    dir.write("go", "");
+    bios::stop();  // while the folder with "go" is still there
+    host::clock::start_virtual(settings::TimeOfDay{});
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
+#include "platform/host/clock.h"
 #include "platform/settings.h"
 #include "tests/support/temp_dir.h"
 
@@ -99,6 +102,75 @@ TEST_F(SerialTest, TerminalDeviceIsRawBothWays) {
     EXPECT_EQ(got[0], '\n');
     serial::close_ports();
     close(master);
+}
+
+// A pseudo-terminal: the test holds the master, the port gets the slave.
+struct Pty {
+    int master = -1;
+    Pty() {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) ADD_FAILURE() << "no pseudo-terminal";
+    }
+    ~Pty() { close(master); }
+    std::string slave() const { return ptsname(master); }
+};
+
+// Ticks that pass on the virtual clock while `read` runs.
+template <typename Read>
+uint32_t ticks_passing(Read read) {
+    const uint32_t before = host::clock::peek_ticks();
+    read();
+    return host::clock::peek_ticks() - before;
+}
+
+TEST_F(SerialTest, ReadingTheModemStatusAgainWithoutMovingAByteWaitsATick) {
+    // The loop of a program waiting for XON or for CTS reads the modem status again and
+    // again: each read after the first waits for the line (one virtual tick here). A
+    // byte sent or received in between means the program is not waiting.
+    host::clock::start_virtual(settings::TimeOfDay{});
+    Pty pty;
+    open_com(0, pty.slave());
+    EXPECT_EQ(ticks_passing([] { serial::in(0x3FE); }), 0u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ticks_passing([] { serial::in(0x3FE); }), 1u) << i;
+    serial::out(0x3F8, 'a');
+    EXPECT_EQ(ticks_passing([] { serial::in(0x3FE); }), 0u);
+    ASSERT_EQ(write(pty.master, "\x11", 1), 1);
+    for (int i = 0; i < 1000 && !(serial::in(0x3FD) & serial::lsr_data_ready); ++i) usleep(1000);
+    EXPECT_EQ(ticks_passing([] { serial::in(0x3FE); }), 0u);  // the XON waiting ends the wait at once
+    EXPECT_EQ(serial::in(0x3F8), 0x11);
+    EXPECT_EQ(ticks_passing([] { serial::in(0x3FE); }), 0u);  // it was taken since the last read
+}
+
+TEST_F(SerialTest, ATransmitterThatStaysFullIsWaitedForATick) {
+    host::clock::start_virtual(settings::TimeOfDay{});
+    Pty pty;  // whose master never reads: the line fills up
+    open_com(0, pty.slave());
+    int sent = 0;
+    while ((serial::in(0x3FD) & serial::lsr_thr_empty) && sent < (1 << 22)) {
+        serial::out(0x3F8, 'x');
+        ++sent;
+    }
+    EXPECT_GT(sent, 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ticks_passing([] { EXPECT_EQ(serial::in(0x3FD) & serial::lsr_thr_empty, 0); }), 1u) << i;
+}
+
+TEST_F(SerialTest, WaitingForTheLineInRealTimeLeavesTheProcessorIdle) {
+    host::clock::start_real();
+    Pty pty;
+    open_com(0, pty.slave());
+    serial::in(0x3FE);
+    timespec cpu0{}, cpu1{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i) serial::in(0x3FE);
+    const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
+    const double cpu = static_cast<double>(cpu1.tv_sec - cpu0.tv_sec) * 1000.0 +
+                       static_cast<double>(cpu1.tv_nsec - cpu0.tv_nsec) / 1e6;
+    EXPECT_GE(wall, 4 * 50.0);
+    EXPECT_LT(cpu, wall / 10);
+    host::clock::start_virtual(settings::TimeOfDay{});
 }
 
 }  // namespace

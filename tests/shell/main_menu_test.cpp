@@ -118,7 +118,7 @@ TEST(MainMenu, OrderFormIsFramed) {
 // The colour of the glyphs of `text` where it stands on the picture (the selected row of a
 // list is drawn in the window's background colour on its text colour).
 std::optional<uint32_t> inkOf(const PngImage& image, const std::string& text) {
-    const std::optional<dialog_test::Spot> at = dialog_test::find_text(image, text);
+    const std::optional<screen_text::Spot> at = screen_text::find_text(image, text);
     if (!at) return std::nullopt;
     const ConsoleGlyph& glyph = console_glyph(text[0]);
     for (int r = 0; r < 8; ++r)
@@ -142,19 +142,19 @@ TEST(MainMenu, RowsRunTheirActionsAndStaySelected) {
     auto snap = [&](const char* name) { return read_png(run.dir.file(name)).value_or(PngImage{}); };
     const std::string about = "About this Demo Program...", intro = "Intro to Tessarix Workshop";
     const std::string helpBody = "A Tessarix is a picture";
-    EXPECT_TRUE(dialog_test::shows(snap("about.png"), "Memory Used: "));
+    EXPECT_TRUE(screen_text::shows(snap("about.png"), "Memory Used: "));
     EXPECT_TRUE(rowSelected(snap("after0.png"), about, intro));
     const PngImage clicked = snap("clicked.png");
     EXPECT_TRUE(rowSelected(clicked, intro, about));
-    EXPECT_FALSE(dialog_test::shows(clicked, helpBody));
-    EXPECT_TRUE(dialog_test::shows(snap("help0.png"), helpBody));
+    EXPECT_FALSE(screen_text::shows(clicked, helpBody));
+    EXPECT_TRUE(screen_text::shows(snap("help0.png"), helpBody));
     EXPECT_TRUE(rowSelected(snap("after1.png"), intro, about));
 }
 
 // The figure in K that the About box shows after `label`, or -1.
 int kilobytesShown(const PngImage& image, const std::string& label) {
     for (int k = 0; k <= 1024; ++k)
-        if (dialog_test::shows(image, label + std::to_string(k) + "K")) return k;
+        if (screen_text::shows(image, label + std::to_string(k) + "K")) return k;
     return -1;
 }
 
@@ -181,8 +181,8 @@ TEST(MainMenu, AboutBoxShowsMemoryDosAndAdapter) {
         ASSERT_GT(used, 128) << c.conventionalKb;  // the program's own image lies below the heap
         ASSERT_GT(available, 0) << c.conventionalKb;
         EXPECT_LE(std::abs(used + available - c.conventionalKb), 1) << used << " + " << available;
-        EXPECT_TRUE(dialog_test::shows(*about, std::string("DOS Version: ") + c.dos)) << c.dos;
-        EXPECT_TRUE(dialog_test::shows(*about, std::string("Video Adapter: ") + c.adapter)) << c.adapter;
+        EXPECT_TRUE(screen_text::shows(*about, std::string("DOS Version: ") + c.dos)) << c.dos;
+        EXPECT_TRUE(screen_text::shows(*about, std::string("Video Adapter: ") + c.adapter)) << c.adapter;
     }
 }
 

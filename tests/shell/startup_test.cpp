@@ -157,7 +157,7 @@ TEST(Startup, SwitchesForceTheAdapterAndTurnTheMouseOff) {
         ASSERT_TRUE(first && about) << c.adapter;
         EXPECT_EQ(first->width, c.width) << c.adapter;
         EXPECT_EQ(first->height, c.height) << c.adapter;
-        EXPECT_TRUE(dialog_test::shows(*about, std::string("Video Adapter: ") + c.adapter)) << c.adapter;
+        EXPECT_TRUE(screen_text::shows(*about, std::string("Video Adapter: ") + c.adapter)) << c.adapter;
     }
     // -N: the same screen as without a mouse, which is not the screen with one.
     auto firstScreen = [&](std::map<std::string, std::string> env, const std::vector<std::string>& args) {

@@ -9,7 +9,7 @@
 #include "tests/support/console_font.h"
 #include "tests/support/png_image.h"
 
-namespace dialog_test {
+namespace screen_text {
 
 struct Spot {
     int x = 0, y = 0;
@@ -51,4 +51,4 @@ inline std::optional<Spot> find_text(const PngImage& image, const std::string& t
 
 inline bool shows(const PngImage& image, const std::string& text) { return find_text(image, text).has_value(); }
 
-}  // namespace dialog_test
+}  // namespace screen_text

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tests/support/png_image.h"
-#include "tests/support/screen_text.h"
 #include "tests/support/program_run.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace dialog_test {
@@ -46,6 +46,10 @@ inline ProgramRun run_dialogs(const Drive& drive, const std::vector<std::string>
     argv.insert(argv.end(), commands.begin(), commands.end());
     return run_program(argv, env, drive.dir.path());
 }
+
+using screen_text::Spot;
+using screen_text::find_text;
+using screen_text::shows;
 
 inline PngImage snapshot(const Drive& drive, const std::string& name) {
     std::optional<PngImage> image = read_png(drive.file(name));
