@@ -1,5 +1,6 @@
 #include "cli/batch.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -46,9 +47,9 @@ std::string oneLine(std::string s) {
 }
 
 [[noreturn]] void workerMain(const std::vector<Job>& jobs, const RunSettings& run, Queue* queue, int results,
-                             int capture, int stdoutFd, const char* argv0) {
+                             int capture, int stdoutFd, const char* argv0, bool workFolder) {
     std::signal(SIGPIPE, SIG_IGN);
-    const std::string machineFault = startMachine(argv0);
+    const std::string machineFault = startMachine(argv0, workFolder);
     for (;;) {
         const uint32_t i = queue->next.fetch_add(1);
         if (i >= jobs.size()) break;
@@ -134,6 +135,20 @@ int runHere(const Job& job, const RunSettings& run, const char* argv0) {
 
 }  // namespace
 
+bool jobsNeedWorkFolder(const std::vector<Job>& jobs, const RunSettings& run) {
+    const std::vector<uint8_t> plain = {0};
+    if (needsWorkFolder(run, &plain)) return true;
+    for (const Job& j : jobs) {
+        if (j.input == "-") return true;
+        const int fd = ::open(j.input.c_str(), O_RDONLY | O_CLOEXEC);
+        std::vector<uint8_t> first(1, 0);
+        const bool read = fd >= 0 && ::read(fd, first.data(), 1) == 1;
+        if (fd >= 0) ::close(fd);
+        if (read && needsWorkFolder(run, &first)) return true;
+    }
+    return false;
+}
+
 int runBatch(const std::vector<Job>& jobs, const RunSettings& run, int workers, bool progressShown, const char* argv0) {
     if (jobs.size() == 1) return runHere(jobs[0], run, argv0);
     auto* queue = static_cast<Queue*>(mmap(nullptr, sizeof(Queue), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
@@ -152,6 +167,7 @@ int runBatch(const std::vector<Job>& jobs, const RunSettings& run, int workers, 
         anyFailed = true;
     };
 
+    const bool workFolder = jobsNeedWorkFolder(jobs, run);
     std::vector<Worker> live;
     auto spawn = [&]() -> bool {
         int pipeEnds[2];
@@ -166,7 +182,7 @@ int runBatch(const std::vector<Job>& jobs, const RunSettings& run, int workers, 
             const int stdoutFd = dup(STDOUT_FILENO);
             dup2(capture, STDOUT_FILENO);
             dup2(capture, STDERR_FILENO);
-            workerMain(jobs, run, queue, pipeEnds[1], capture, stdoutFd, argv0);
+            workerMain(jobs, run, queue, pipeEnds[1], capture, stdoutFd, argv0, workFolder);
         }
         ::close(pipeEnds[1]);
         Worker w;

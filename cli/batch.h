@@ -9,3 +9,7 @@
 
 // Exit code: 0 when every job succeeded, 1 when one failed.
 int runBatch(const std::vector<Job>& jobs, const RunSettings& run, int workers, bool progress, const char* argv0);
+
+// Whether any job needs the machine's work folder (see needsWorkFolder): its input is
+// read or peeked at for the PCX mark.
+bool jobsNeedWorkFolder(const std::vector<Job>& jobs, const RunSettings& run);

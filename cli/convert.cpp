@@ -4,6 +4,7 @@
 #include "cli/convert.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -154,6 +155,28 @@ bool readDosFile(const std::string& name, std::vector<uint8_t>& out) {
     return true;
 }
 
+// The output's name as DOS would have it (8.3, upper case) on drive C:, since some
+// formats record the name they were written under: "out.ps" is C:\OUT.PS, as when
+// typed into the workshop's file selector.
+std::string dosNameFor(const std::string& outputName, const char* extension) {
+    std::string base = outputName.substr(outputName.find_last_of('/') == std::string::npos ? 0 : outputName.find_last_of('/') + 1);
+    if (base.empty() || base == "-") base = std::string("TESSARIX.") + extension;
+    const std::size_t dot = base.find_last_of('.');
+    std::string stem = base.substr(0, dot), ext = dot == std::string::npos ? extension : base.substr(dot + 1);
+    auto dosChars = [](std::string s, std::size_t n) {
+        std::string out;
+        for (char ch : s) {
+            const unsigned char c = static_cast<unsigned char>(ch);
+            if (std::isalnum(c) || std::strchr("_-$~!#%&@^()", ch)) out += static_cast<char>(std::toupper(c));
+            if (out.size() == n) break;
+        }
+        return out;
+    };
+    stem = dosChars(stem, 8);
+    ext = dosChars(ext, 3);
+    return "C:\\" + (stem.empty() ? std::string("TESSARIX") : stem) + (ext.empty() ? "" : "." + ext);
+}
+
 struct PassHooks {
     PassHooks() { set_message_handler(recordMessage); }
     ~PassHooks() {
@@ -203,7 +226,7 @@ Conversion convertPicture(const Picture& input, const ConversionSettings& s) {
 
     dos::File* stream = nullptr;
     const OutputFormat& format = outputFormats[static_cast<std::size_t>(s.kind->format)];
-    const std::string dosName = std::string("C:\\TESSARIX.") + format.extension;
+    const std::string dosName = dosNameFor(s.outputName, format.extension);
     if (screenOnly) {
         if (!format.open) return {std::string("the driver for \"") + format.label + "\" is not part of this build", {}, {}};
         std::strncpy(outputFileName, dosName.c_str(), output_file_name_size - 1);

@@ -21,6 +21,7 @@ struct ConversionSettings {
     int sizeWidth = 0, sizeHeight = 0;
     const Picture* pattern = nullptr;
     bool reveal = false;
+    std::string outputName;    // the output file's name, which some formats record
 };
 
 struct Conversion {

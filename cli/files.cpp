@@ -63,6 +63,19 @@ std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& 
     if (path == "-") return writeAll(stdoutFd, bytes.data(), bytes.size()) ? "" : failure("cannot write to standard output");
     const std::size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    // A file without a name first, given its name when complete: one change of the
+    // folder, where a batch's workers would otherwise queue twice for each file.
+    const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (unnamed >= 0) {
+        const bool written = writeAll(unnamed, bytes.data(), bytes.size());
+        const std::string self = "/proc/self/fd/" + std::to_string(unnamed);
+        const bool named = written && linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        const int saved = errno;
+        ::close(unnamed);
+        if (named) return "";
+        if (!written) return "cannot write " + path + ": " + std::strerror(saved);
+        // The name is taken (an older file is replaced below) or links are not offered.
+    }
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string temp = folder + (folder.back() == '/' ? "" : "/") + "." + name + ".tessarix-XXXXXX";
     std::vector<char> t(temp.begin(), temp.end());

@@ -41,6 +41,7 @@ std::string runJob(const Job& job, const RunSettings& run, int stdoutFd, std::ve
         s.pattern = &*pattern.picture;
     }
     s.reveal = !job.reveal.empty();
+    s.outputName = job.output;
     std::vector<uint8_t> bytes;
     if (input) bytes.swap(*input);
     else if (std::string fault = readWholeFile(job.input, bytes); !fault.empty()) return fault;

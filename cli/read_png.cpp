@@ -106,7 +106,7 @@ std::string readPng(const std::vector<uint8_t>& bytes, Picture& into) {
     // claims a huge picture is refused before anything else is read.
     if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
         auto be32 = [&](std::size_t at) {
-            return static_cast<uint32_t>(bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3]);
+            return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
         };
         if (std::string fault = checkPictureSize(be32(16), be32(20)); !fault.empty()) return fault;
     }
