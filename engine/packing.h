@@ -39,6 +39,7 @@ unsigned extractBits(uint8_t* out, uint8_t* in, unsigned n, unsigned bits);
 // Rotates each of n bytes left by `bits` (1 to 7); 8 leaves them alone.
 void rotateBits(uint8_t* buffer, unsigned n, unsigned bits);
 
-// One decoded PCX scan line of one plane, as screen memory bytes of the current mode
-// (a full screen row of them), straight into screen row y.
-void writePcxRow(const uint8_t* row, int y, int plane);
+// One decoded PCX scan line of one plane (`bytes` bytes), as screen memory bytes of the
+// layout of the mode in use, straight into screen row y. Only the bytes the screen row
+// holds are copied: a longer line is cut, a shorter one leaves the rest of the row.
+void writePcxRow(const uint8_t* row, unsigned bytes, int y, int plane);

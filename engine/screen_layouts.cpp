@@ -2,6 +2,7 @@
 // colour number a byte, so the pixels are read and written directly, straight into and
 // out of the caller's buffer; what each screen memory layout stores of a pixel, and
 // how it shows a monochrome picture, is a row of the layout table.
+#include <algorithm>
 #include <array>
 
 #include "engine/packing.h"
@@ -69,22 +70,24 @@ void displayBuffer(int x0, int y0, int x1, int y1, uint8_t* buffer, bool monochr
     vga::touch();
 }
 
-void writePcxRow(const uint8_t* row, int y, int plane) {
+void writePcxRow(const uint8_t* row, unsigned bytes, int y, int plane) {
     const LayoutIndex index = currentLayout();
     const auto width = static_cast<unsigned>(vga::geometry().width);
+    const unsigned pixelsPerByte = index == cga4_layout ? 4 : 8;
+    const unsigned count = std::min(bytes, width / pixelsPerByte);
     uint8_t* px = screenRow(0, y);
     if (index == cga4_layout) {
         // Four 2-bit pixels a byte, the first in bits 7-6.
-        for (unsigned i = 0; i < width / 4; ++i, px += 4)
+        for (unsigned i = 0; i < count; ++i, px += 4)
             for (unsigned m = 0; m < 4; ++m) px[m] = static_cast<uint8_t>(row[i] >> (6 - 2 * m) & 3);
     } else if (index == one_bit_layout) {
         // Eight pixels a byte, the first in bit 7.
-        for (unsigned i = 0; i < width / 8; ++i, px += 8)
+        for (unsigned i = 0; i < count; ++i, px += 8)
             for (unsigned m = 0; m < 8; ++m) px[m] = static_cast<uint8_t>(row[i] >> (7 - m) & 1);
     } else if (plane >= 0 && plane < 4) {
         // The plane's bit of each pixel; the other planes keep theirs.
         const auto clear = static_cast<uint8_t>(~(1u << plane));
-        for (unsigned i = 0; i < width / 8; ++i, px += 8)
+        for (unsigned i = 0; i < count; ++i, px += 8)
             for (unsigned m = 0; m < 8; ++m)
                 px[m] = static_cast<uint8_t>((px[m] & clear) | (row[i] >> (7 - m) & 1) << plane);
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/internal_error.h"
+#include "import/pcx_import.h"
 #include "output/print_file.h"
 #include "platform/heap/heap.h"
 #include "setup/set_up.h"
@@ -44,7 +45,7 @@ const MenuRow menuRows[] = {
     {"Drawing Demo #2", returnToMenu},
     {"Drawing Demo #3", returnToMenu},
     {"Start a New Drawing", returnToMenu},
-    {"Import a PCX File", returnToMenu},
+    {"Import a PCX File", importPcx},
     {"Print a File", printFile},
     {"Quit", quitAction},
 };

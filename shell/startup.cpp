@@ -6,6 +6,8 @@
 
 #include "core/program.h"
 #include "core/program_file.h"
+#include "demo/opening_screen.h"
+#include "import/pcx_import.h"
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/host/host.h"
@@ -15,6 +17,7 @@
 #include "shell/main_menu.h"
 #include "ui/help.h"
 #include "ui/input.h"
+#include "video/gfx/graphics.h"
 #include "video/video_modes.h"
 
 int orderFormWanted = 0;
@@ -42,6 +45,13 @@ const SwitchRow switchTable[] = {
     {'M', &forcedAdapter, 2}, {'N', &noMouse, 1},       {'V', &forcedAdapter, 9},
 };
 static_assert(std::size(switchTable) == 7);
+
+// EGA, VGA and Hercules show the opening picture under the box; the others the box alone.
+int showOpeningScreen() {
+    const int adapter = adapter_code();
+    if (adapter == gfx::EGA || adapter == gfx::VGA || adapter == gfx::HERCMONO) return showEmbeddedPicture(show_opening_screen);
+    return show_opening_screen(0);
+}
 
 }  // namespace
 
@@ -102,6 +112,11 @@ int programMain(int argc, char** argv) {
     if (!check_video_adapter()) return 1;
     loadConfig(config);
     set_configured_mode();
+    if (!showOpeningScreen()) {
+        close_video();
+        dos::print("Error displaying the opening screen.\n");
+        return 1;
+    }
     mouse_enable();
     show_help(6, 100, nullptr, nullptr, nullptr, nullptr, nullptr);
     return runMainLoop();

@@ -93,13 +93,13 @@ TEST(ScreenLayouts, PcxRowsGoStraightToTheScreen) {
     for (int x = 0; x < 640; ++x) vga::put_pixel(x, 7, 0x0B);
     Bytes row(80, 0x00);
     row[0] = 0xA0;  // pixels 0 and 2
-    writePcxRow(row.data(), 7, 2);
+    writePcxRow(row.data(), 80, 7, 2);
     EXPECT_EQ(vga::get_pixel(0, 7), 0x0F);
     EXPECT_EQ(vga::get_pixel(1, 7), 0x0B);
     EXPECT_EQ(vga::get_pixel(2, 7), 0x0F);
     row.assign(80, 0xFF);
     row[1] = 0x7F;  // pixel 8 off
-    writePcxRow(row.data(), 7, 0);
+    writePcxRow(row.data(), 80, 7, 0);
     EXPECT_EQ(vga::get_pixel(8, 7), 0x0A);
     EXPECT_EQ(vga::get_pixel(9, 7), 0x0B);
     EXPECT_EQ(vga::get_pixel(0, 6), 0);
@@ -107,14 +107,39 @@ TEST(ScreenLayouts, PcxRowsGoStraightToTheScreen) {
     // CGA four-colour: 80 bytes of 2-bit pixels.
     vga::set_mode(modes[2].geometry);
     row.assign(80, 0x1B);  // 0, 1, 2, 3
-    writePcxRow(row.data(), 199, 0);
+    writePcxRow(row.data(), 80, 199, 0);
     for (int x = 0; x < 320; ++x) EXPECT_EQ(vga::get_pixel(x, 199), x % 4) << x;
 
     // Hercules: 90 bytes of 1-bit pixels.
     vga::set_mode(modes[4].geometry);
     row.assign(90, 0x81);
-    writePcxRow(row.data(), 0, 0);
+    writePcxRow(row.data(), 90, 0, 0);
     for (int x = 0; x < 720; ++x) EXPECT_EQ(vga::get_pixel(x, 0), x % 8 == 0 || x % 8 == 7) << x;
+}
+
+TEST(ScreenLayouts, APcxLineLongerOrShorterThanTheScreenRowStaysInItsRow) {
+    struct Case {
+        const Mode& mode;
+        unsigned rowBytes;  // what the screen row holds
+        int pixelsPerByte;
+    };
+    const Case cases[] = {{modes[0], 80, 8}, {modes[2], 80, 4}, {modes[3], 80, 8}, {modes[4], 90, 8}};
+    for (const Case& c : cases) {
+        const int w = c.mode.geometry.width, h = c.mode.geometry.height;
+        // The last row of the screen, with a line of four times the row's bytes: what
+        // lies beyond the row's bytes must not show anywhere, nor go past the screen.
+        vga::set_mode(c.mode.geometry);
+        Bytes line(4 * c.rowBytes, 0x00);
+        for (unsigned i = c.rowBytes; i < line.size(); ++i) line[i] = 0xFF;
+        writePcxRow(line.data(), static_cast<unsigned>(line.size()), h - 1, 0);
+        int lit = 0;
+        for (int i = 0; i < vga::max_width * vga::max_height; ++i) lit += vga::pixels()[i] != 0;
+        EXPECT_EQ(lit, 0) << c.mode.name;
+        // A shorter line changes only the pixels it covers.
+        for (int x = 0; x < w; ++x) vga::put_pixel(x, 5, 1);
+        writePcxRow(line.data(), 2, 5, 0);
+        for (int x = 0; x < w; ++x) EXPECT_EQ(vga::get_pixel(x, 5), x < 2 * c.pixelsPerByte ? 0 : 1) << c.mode.name << " " << x;
+    }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --name "Tessarix Worksho
 # A window of 640 x 480 shows the 640 x 480 screen pixel for pixel.
 xdotool windowsize "$window" 640 480
 send() { sleep 0.4; xdotool key "$@"; }
+send space                                        # the opening box
 send Escape                                       # the opening help text
 send --delay 60 Down Down Down Down Down Down Down Down Down Down
 send Return                                       # Print a File

@@ -49,7 +49,7 @@ struct ProgramFolder {
     // Runs the program with the script and the environment (QMX_LPT1 and the like); no
     // mouse, so that no pointer lies over the snapshots.
     ProgramRun run(const std::string& script, std::map<std::string, std::string> env = {}) const {
-        dir.write("script.txt", script);
+        dir.write("script.txt", program_script(script));
         env["QMX_INPUT"] = dir.file("script.txt");
         env["QMX_SNAPSHOTS"] = dir.path();
         if (!env.count("QMX_MOUSE")) env["QMX_MOUSE"] = "none";

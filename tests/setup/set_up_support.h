@@ -234,7 +234,7 @@ struct SetUpRun {
         fs::copy_file(program_file(), dir.file("QMX_DEMO.EXE"));
         fs::permissions(dir.file("QMX_DEMO.EXE"), fs::perms::owner_all, fs::perm_options::add);
         if (settingsFile) dir.write("QMX_DEMO.CFG", std::string(settingsFile->begin(), settingsFile->end()));
-        dir.write("script.txt", script);
+        dir.write("script.txt", program_script(script));
         env["QMX_INPUT"] = dir.file("script.txt");
         env["QMX_SNAPSHOTS"] = dir.path();
         for (const char* port : {"QMX_LPT1", "QMX_LPT2", "QMX_LPT3", "QMX_COM1", "QMX_COM2", "QMX_COM3", "QMX_COM4"})

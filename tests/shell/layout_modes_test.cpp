@@ -143,8 +143,8 @@ TEST(LayoutInEveryMode, MenuAboutAndQuestionAreCentredWithTheirText) {
             dir.write("QMX_DEMO.CFG", std::string(reinterpret_cast<char*>(image), config_bytes));
         }
         dir.write("script.txt",
-                  "key Esc\nsnap menu.png\nkey Enter\nsnap about.png\nkey Esc\nkey Esc\nsnap question.png\n"
-                  "key Enter\nkey 'n'\n");
+                  program_script("key Esc\nsnap menu.png\nkey Enter\nsnap about.png\nkey Esc\nkey Esc\nsnap question.png\n"
+                                 "key Enter\nkey 'n'\n"));
         ProgramRun run = run_program({dir.file("QMX_DEMO.EXE")},
                                      {{"QMX_ADAPTER", m.adapter}, {"QMX_MOUSE", "none"},
                                       {"QMX_INPUT", dir.file("script.txt")}, {"QMX_SNAPSHOTS", dir.path()}},

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Drives the program in a real window under Xvfb with real key presses (no script):
-# close the opening help text, choose Quit, ask for the order form, then close the
+# close the opening box and the opening help text, choose Quit, ask for the order form, then close the
 # text screen the window keeps after the program ends.
 set -u
 program=$1
@@ -12,6 +12,7 @@ QMX_HOST=sdl ./QMX_DEMO.EXE > out.txt 2> err.txt &
 pid=$!
 timeout 30 xdotool search --sync --onlyvisible --name "Tessarix Workshop" > /dev/null || { echo "no window"; kill "$pid"; exit 1; }
 send() { sleep 0.5; xdotool key "$1"; }
+send space
 send Escape
 send End
 send Return

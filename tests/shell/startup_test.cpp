@@ -137,8 +137,8 @@ TEST(Startup, UnknownSwitchWarnsAndGoesOn) {
 // the pointer is not drawn, as with no mouse at all.
 TEST(Startup, SwitchesForceTheAdapterAndTurnTheMouseOff) {
     ProgramCopy program;
-    const std::string script =
-        "mouse 100 100\nsnap first.png\nkey Esc\nkey Enter\nsnap about.png\nkey Esc\nkey End\nkey Enter\nkey 'n'\n";
+    const std::string script = program_script(
+        "mouse 100 100\nsnap first.png\nkey Esc\nkey Enter\nsnap about.png\nkey Esc\nkey End\nkey Enter\nkey 'n'\n");
     struct Case {
         std::vector<std::string> args;
         const char* adapter;  // the name the About box shows
@@ -162,7 +162,7 @@ TEST(Startup, SwitchesForceTheAdapterAndTurnTheMouseOff) {
     // -N: the same screen as without a mouse, which is not the screen with one.
     auto firstScreen = [&](std::map<std::string, std::string> env, const std::vector<std::string>& args) {
         env["QMX_SNAPSHOTS"] = program.dir.path();
-        program.run(env, args, "mouse 100 100\nsnap first.png\n");
+        program.run(env, args, program_script("mouse 100 100\nsnap first.png\n"));
         return read_png(program.dir.file("first.png")).value_or(PngImage{}).rgb;
     };
     const auto withMouse = firstScreen({}, {});

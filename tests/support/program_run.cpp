@@ -14,6 +14,8 @@ extern char** environ;
 
 std::string program_file() { return QMX_PROGRAM_FILE; }
 
+std::string program_script(const std::string& rest) { return "key Space\n" + rest; }
+
 ProgramRun run_program(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
                        const std::string& cwd, const std::string& input) {
     int out_pipe[2], err_pipe[2], in_pipe[2];

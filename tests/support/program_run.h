@@ -20,3 +20,7 @@ ProgramRun run_program(const std::vector<std::string>& argv, const std::map<std:
 
 // The program file as built.
 std::string program_file();
+
+// An input script that drives the program from its start: the key that closes the
+// opening box comes first, then `rest`, which starts at help text 6.
+std::string program_script(const std::string& rest);

@@ -300,9 +300,9 @@ TEST(HelpWindow, TooManyPagesAndBadNumbersAreInternalErrors) {
 // to 3 with texts 0, 1 and 2.
 TEST(HelpWindow, StartUpAndTheMainMenuShowTheirTexts) {
     Drive drive;
-    drive.dir.write("script.txt",
+    drive.dir.write("script.txt", program_script(
                     "snap t6.png\nkey Esc\nkey Down\nkey Enter\nsnap t0.png\nkey Esc\nkey Down\nkey Enter\n"
-                    "snap t1.png\nkey Esc\nkey Down\nkey Enter\nsnap t2.png\nkey Esc\nkey End\nkey Enter\nkey 'n'\n");
+                    "snap t1.png\nkey Esc\nkey Down\nkey Enter\nsnap t2.png\nkey Esc\nkey End\nkey Enter\nkey 'n'\n"));
     ProgramRun run = run_program({drive.file("QMX_DEMO.EXE")},
                                  {{"QMX_INPUT", drive.file("script.txt")}, {"QMX_SNAPSHOTS", drive.dir.path()},
                                   {"QMX_MOUSE", "none"}},

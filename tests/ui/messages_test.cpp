@@ -81,7 +81,7 @@ TEST(QuestionBoxes, AnswerByButton) {
 // The program's own way to question 6: Esc in the main menu (after help text 6).
 TEST(QuestionBoxes, ExitQuestionThroughTheMainMenu) {
     Drive drive;
-    drive.dir.write("script.txt", "key Esc\nkey Esc\nsnap q6.png\nkey Enter\nkey 'n'\n");
+    drive.dir.write("script.txt", program_script("key Esc\nkey Esc\nsnap q6.png\nkey Enter\nkey 'n'\n"));
     ProgramRun run = run_program({drive.file("QMX_DEMO.EXE")},
                                  {{"QMX_INPUT", drive.file("script.txt")}, {"QMX_SNAPSHOTS", drive.dir.path()},
                                   {"QMX_MOUSE", "none"}},
