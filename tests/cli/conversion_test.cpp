@@ -222,3 +222,28 @@ TEST_F(Cli, Pipes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A PCX picture is read as the workshop's import reads it: the workshop's own PCX file
+// of a stereogram, read back, is a level picture on the same screen; a picture the
+// import refuses is refused with the import's reason.
+TEST_F(Cli, PcxPicturesAsTheImportReadsThem) {
+    dir.write("map.pgm", stepMap(640, 480));
+    ASSERT_EQ(tessarix({"map.pgm", "-o", "stereo.pcx", "--seed", "2"}).exit_code, 0);
+    ASSERT_EQ(tessarix({"stereo.pcx", "-o", "shown.png", "--map", "absolute", "--format", "png"}).exit_code, 0);
+    ASSERT_EQ(tessarix({"map.pgm", "-o", "stereo.png", "--seed", "2"}).exit_code, 0);
+    const std::optional<PngImage> shown = read_png(file("shown.png")), direct = read_png(file("stereo.png"));
+    ASSERT_TRUE(shown && direct);
+    EXPECT_EQ(shown->width, 640);
+    EXPECT_EQ(shown->height, 480);
+    std::string header = dir.read("stereo.pcx").substr(0, 128);
+    header[9] = static_cast<char>(0x01);  // Xmax 639 -> 383: no layout of the import
+    dir.write("odd.pcx", header + dir.read("stereo.pcx").substr(128));
+    const ProgramRun refused = tessarix({"odd.pcx", "-o", "odd.png"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_NE(refused.err.find("tessarix: odd.pcx: this PCX file has a resolution of 384x480"), std::string::npos) << refused.err;
+    EXPECT_FALSE(exists("odd.png"));
+}
+
+}  // namespace
