@@ -247,3 +247,24 @@ TEST_F(Cli, PcxPicturesAsTheImportReadsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The workshop's formats need a whole screen: a map of another size is fitted into the
+// 640 x 480 one, in the middle, with background above and below (here 200 x 100, which
+// becomes 640 x 320 from row 80 on).
+TEST_F(Cli, OtherSizesAreFittedIntoTheScreenForTheWorkshopsFormats) {
+    dir.write("wide.pgm", pgm(200, 100, [](int, int) { return 255; }));
+    const ProgramRun run = tessarix({"wide.pgm", "-o", "wide.tif", "--reveal", "wide-depth.png", "--depth", "5"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const ProgramRun size = run_program({imagemagick(), file("wide.tif"), "-format", "%w %h", "info:"}, {}, dir.path());
+    EXPECT_EQ(size.out, "640 480");
+    const std::optional<PngImage> depth = read_png(file("wide-depth.png"));
+    ASSERT_TRUE(depth);
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 80; x < 630; x += 10) wrong += (depth->at(x, y) & 0xFF) != (y >= 80 && y < 400 ? 255u : 0u);
+    EXPECT_LT(wrong, 480 * 55 / 100);
+}
+
+}  // namespace
