@@ -2,10 +2,11 @@
 # whole test suite. Both install what they need on a fresh Debian 12 machine first.
 PACKAGES := cmake ninja-build g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev \
             libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xauth \
-            ghostscript imagemagick libtiff-tools xdotool x11-apps python3 hp2xx
+            ghostscript imagemagick libtiff-tools xdotool x11-apps python3 netpbm hyperfine hp2xx
 JOBS := $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: run test test-sanitize bench packages
+.PHONY: run test test-sanitize bench packages install
 
 packages:
 	@sh tools/ensure-packages.sh $(PACKAGES)
@@ -29,3 +30,8 @@ test-sanitize: packages
 bench: packages build/build.ninja
 	cmake --build build --target qmx_bench
 	build/bench/qmx_bench
+
+# The workshop, tessarix and its manual page under $(PREFIX) (bin/, share/man/man1/).
+install: packages build/build.ninja
+	cmake --build build --target program_file tessarix_program
+	cmake --install build --prefix $(PREFIX)

@@ -56,6 +56,8 @@ uint8_t** buildFusionPattern(const StereoPass& pass) {
 
 }  // namespace
 
+StripSources stripSources;
+
 uint8_t* captureRegion(int x0, int y0, int x1, int y1) {
     const int w = x1 - x0, h = y1 - y0;
     if (w < 1) InternalError("stereo", 348);
@@ -118,7 +120,10 @@ int convertStrips(const ColorMap& map, int& levelError) {
 
     uint8_t** ring = pass.stripBuffers;
     pass.stripIndex = 0;
-    fillRandomStrip(ring[count - 1], s, h);
+    if (stripSources.firstStrip)
+        stripSources.firstStrip(ring[count - 1], s, h);
+    else
+        fillRandomStrip(ring[count - 1], s, h);
     std::memcpy(ring[count - 2], ring[count - 1], stripBytes);  // strip -1 is strip 0
     packStrip(ring[count - 1], 0, s);
     if (!pass.writeStrip) InternalError("stereo", 274);
@@ -129,9 +134,13 @@ int convertStrips(const ColorMap& map, int& levelError) {
         std::rotate(ring, ring + 1, ring + count);
         pass.stripIndex = static_cast<uint16_t>(k);
         uint8_t* current = ring[count - 1];
-        unpackStrip(current, k, s);
-        colorsToLevels(current, s, h, map, colors);
-        if (map.relative) checkRelativeLevels(current, s, h, map, colors, relativeWarning);
+        if (stripSources.levels) {
+            stripSources.levels(current, k, s, h);
+        } else {
+            unpackStrip(current, k, s);
+            colorsToLevels(current, s, h, map, colors);
+            if (map.relative) checkRelativeLevels(current, s, h, map, colors, relativeWarning);
+        }
         levelError |= generateStrip(ring[count - 3], ring[count - 2], current, s, h, map);
         packStrip(current, k, s);
         if (!pass.writeStrip) InternalError("stereo", 293);

@@ -40,6 +40,16 @@ void preparePass(int interocular);
 // pointer hidden; its messages show the pointer while they are up.
 uint8_t* runConversion(int x0, int y0, int x1, int y1, const ColorMap& map);
 
+// Where convertStrips takes its strips from, for a caller with more to give than the
+// screen's colours (the command-line converter): the first strip's dots in place of
+// random ones, and each later strip's signed levels in place of the captured colours
+// through the map. A null entry keeps the pass's own way; the workshop sets neither.
+struct StripSources {
+    void (*firstStrip)(uint8_t* strip, unsigned width, unsigned height) = nullptr;
+    void (*levels)(uint8_t* strip, unsigned k, unsigned width, unsigned height) = nullptr;
+};
+extern StripSources stripSources;
+
 // The region at four bits a pixel in a new heap block, or null after message 0.
 uint8_t* captureRegion(int x0, int y0, int x1, int y1);
 

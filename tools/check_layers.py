@@ -4,6 +4,7 @@
 Reads every #include "folder/..." of the program's folders and fails when
 - a folder of the program is included from platform/ (the virtual PC knows nothing of
   the program), or
+- a program of its own at the top (cli/) is included from another folder, or
 - two folders reach each other, directly or through others (a circle),
 naming for each include that closes a circle the file and the header.
 
@@ -14,7 +15,8 @@ import re
 import sys
 
 FOLDERS = ["platform", "core", "video", "ui", "output", "engine",
-           "import", "setup", "draw", "demo", "shell"]
+           "import", "setup", "draw", "demo", "shell", "cli"]
+TOP = {"cli"}  # programs of their own: they include the layers, nothing includes them
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/([^"]+)"', re.MULTILINE)
 
 
@@ -60,6 +62,8 @@ def main():
     for (a, b), places in sorted(edges.items()):
         if a == "platform":
             faults.append(f"platform/ includes the program's {b}/:")
+        elif b in TOP:
+            faults.append(f"{a}/ includes {b}/, which nothing may include:")
         elif reaches(edges, b, a):
             faults.append(f"circle: {a}/ includes {b}/, and {b}/ reaches back to {a}/:")
         else:

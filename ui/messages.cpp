@@ -1,6 +1,8 @@
 // The numbered message box, question box and wait notice.
 #include "ui/messages.h"
 
+#include <initializer_list>
+
 #include "core/config.h"
 #include "core/demo_state.h"
 #include "core/internal_error.h"
@@ -74,14 +76,24 @@ void open_box(Window& window, int* savedFlag) {
     window_open(&window, ui_black(), ui_white(), ui_black(), ui_mid(), savedFlag, 0);
 }
 
+MessageHandler messageHandler = nullptr;
+
 void beep_when_sound_on() {
     if (config.sound) host::beep(beep_hz, beep_ms);
 }
 
 }  // namespace
 
+void set_message_handler(MessageHandler handler) { messageHandler = handler; }
+
 void show_message(int number, int* x1, int* y1, int* x2, int* y2, int* savedFlag) {
     if (number < 0 || number >= message_count) InternalError("wdwovl", 169);
+    if (messageHandler) {
+        for (int* corner : {x1, y1, x2, y2})
+            if (corner) *corner = 0;  // nothing was covered
+        messageHandler(number);
+        return;
+    }
     MessageBox& box = message_box();
     for (int i = 0; i < 4; ++i) box.lines[i].text = message_line(number, i);
     open_box(box.window, savedFlag);

@@ -19,6 +19,11 @@ constexpr int answer_cancel = 27;
 void show_message(int number, int* x1 = nullptr, int* y1 = nullptr, int* x2 = nullptr, int* y2 = nullptr,
                   int* savedFlag = nullptr);
 
+// A run without a user (the command-line converter) takes the message boxes itself:
+// while a handler is set, show_message hands it the number and shows nothing.
+using MessageHandler = void (*)(int number);
+void set_message_handler(MessageHandler handler);
+
 // Asks question `number`: 13 Yes (Enter), 0 No, 27 Cancel or Esc.
 int ask_question(int number, int* x1 = nullptr, int* y1 = nullptr, int* x2 = nullptr, int* y2 = nullptr,
                  int* savedFlag = nullptr);

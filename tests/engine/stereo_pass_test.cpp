@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/demo_state.h"
+#include "engine/depth_reading.h"
 #include "engine/generator.h"
 #include "engine/stereo.h"
 #include "output/channel.h"
@@ -166,8 +167,9 @@ TEST_F(StereoPassTest, TheDepthOfTheStereogramIsThePicture) {
     const int w = 640, h = 480, s = 64;
 
     // Decode each run of eight pixels of one level on its own: the one repeat distance
-    // s - L (L = -8 .. 8) at which all eight dots match the dots that far to the left.
-    // With the default map colour c stands for c, or for c - 16 above 8.
+    // s - L (L = -8 .. 8) at which all eight dots match the dots that far to the left
+    // (readLevel, which the command-line reveal view uses too). With the default map
+    // colour c stands for c, or for c - 16 above 8.
     auto levelAt = [&](int i) {
         const int c = picture[static_cast<std::size_t>(i)];
         return c <= 8 ? c : c - 16;
@@ -181,14 +183,8 @@ TEST_F(StereoPassTest, TheDepthOfTheStereogramIsThePicture) {
             for (int i = 1; i < 8 && uniform; ++i) uniform = levelAt(at + i) == levelAt(at);
             if (!uniform) continue;
             ++considered;
-            int matches = 0, found = 0;
-            for (int level = -8; level <= 8; ++level) {
-                const int d = s - level;
-                bool all = true;
-                for (int i = 0; i < 8 && all; ++i) all = dots[at + i] == dots[at + i - d];
-                if (all) ++matches, found = level;
-            }
-            if (matches != 1) continue;
+            const int found = readLevel(&dots[static_cast<std::size_t>(y * w)], w, x, s, 0, -8, 8);
+            if (found == no_level) continue;
             ++decoded;
             ++decodedAt[found + 8];
             wrong += found != levelAt(at);

@@ -1,0 +1,261 @@
+#include "cli/batch.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "cli/files.h"
+#include "cli/machine.h"
+
+namespace {
+
+// Shared by the workers through anonymous shared memory: the next job to take.
+struct Queue {
+    std::atomic<uint32_t> next;
+};
+static_assert(std::atomic<uint32_t>::is_always_lock_free);
+
+struct Worker {
+    pid_t pid = -1;
+    int results = -1;  // read end of the worker's report pipe
+    int capture = -1;  // what the worker printed (standard output and error)
+    int current = -1;  // the job it reported starting and has not finished
+    std::string pending;  // a report line not yet complete
+};
+
+// A report: "S index" when a job starts, "D index fault" when it ends ("" = done).
+void report(int fd, const std::string& line) {
+    const std::string l = line + "\n";
+    // Below PIPE_BUF, so a report is written in one piece.
+    const std::size_t n = std::min<std::size_t>(l.size(), 1000);
+    if (::write(fd, l.data(), n) < 0) std::_Exit(1);
+}
+
+std::string oneLine(std::string s) {
+    for (char& c : s)
+        if (c == '\n' || c == '\r') c = ' ';
+    return s.substr(0, 900);
+}
+
+[[noreturn]] void workerMain(const std::vector<Job>& jobs, const RunSettings& run, Queue* queue, int results,
+                             int capture, int stdoutFd, const char* argv0, bool workFolder) {
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::string machineFault = startMachine(argv0, workFolder);
+    for (;;) {
+        const uint32_t i = queue->next.fetch_add(1);
+        if (i >= jobs.size()) break;
+        report(results, "S " + std::to_string(i));
+        if (ftruncate(capture, 0) == 0) lseek(capture, 0, SEEK_SET);
+        const std::string fault = machineFault.empty() ? runJob(jobs[i], run, stdoutFd) : machineFault;
+        report(results, "D " + std::to_string(i) + " " + oneLine(fault));
+    }
+    stopMachine();
+    std::fflush(nullptr);
+    std::exit(0);
+}
+
+int captureFile() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/tessarix-out-XXXXXX";
+    std::vector<char> n(name.begin(), name.end());
+    n.push_back('\0');
+    const int fd = mkstemp(n.data());
+    if (fd >= 0) unlink(n.data());
+    return fd;
+}
+
+// The first line the worker printed, for a worker that ended inside a job.
+std::string capturedLine(int fd) {
+    char text[512] = {};
+    const ssize_t n = pread(fd, text, sizeof text - 1, 0);
+    std::string s = n > 0 ? std::string(text, static_cast<std::size_t>(n)) : "";
+    while (!s.empty() && (s[0] == '\n' || s[0] == '\r')) s.erase(0, 1);
+    const std::size_t end = s.find_first_of("\r\n");
+    return end == std::string::npos ? s : s.substr(0, end);
+}
+
+class Progress {
+public:
+    Progress(bool shown, std::size_t total) : shown_(shown), total_(total) {}
+    void draw(std::size_t done) {
+        if (!shown_) return;
+        constexpr int bar = 30;
+        const int full = static_cast<int>(done * bar / (total_ ? total_ : 1));
+        std::fprintf(stderr, "\r[%s%s] %zu/%zu", std::string(static_cast<std::size_t>(full), '#').c_str(),
+                     std::string(static_cast<std::size_t>(bar - full), '.').c_str(), done, total_);
+        std::fflush(stderr);
+    }
+    void clear() {
+        if (shown_) std::fputs("\r\033[K", stderr);
+    }
+
+private:
+    bool shown_;
+    std::size_t total_;
+};
+
+// A single file is converted in this process, which saves starting a worker; what the
+// engine might print (an internal error) goes to standard error, and a run that ends
+// inside the job still names the file.
+const Job* jobInProgress = nullptr;
+void reportUnfinishedJob() {
+    if (jobInProgress)
+        std::fprintf(stderr, "tessarix: %s: the conversion stopped\n",
+                     jobInProgress->input == "-" ? "standard input" : jobInProgress->input.c_str());
+}
+
+int runHere(const Job& job, const RunSettings& run, const char* argv0) {
+    std::fflush(stdout);
+    const int stdoutFd = dup(STDOUT_FILENO);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    std::signal(SIGPIPE, SIG_IGN);
+    jobInProgress = &job;
+    std::atexit(reportUnfinishedJob);
+    // The input first: a picture that needs no work folder spares making one.
+    std::vector<uint8_t> input;
+    std::string fault = readWholeFile(job.input, input);
+    if (fault.empty()) fault = startMachine(argv0, needsWorkFolder(run, &input));
+    if (fault.empty()) fault = runJob(job, run, stdoutFd, &input);
+    jobInProgress = nullptr;
+    stopMachine();
+    ::close(stdoutFd);
+    if (fault.empty()) return 0;
+    std::fprintf(stderr, "tessarix: %s: %s\n", job.input == "-" ? "standard input" : job.input.c_str(), fault.c_str());
+    return 1;
+}
+
+}  // namespace
+
+bool jobsNeedWorkFolder(const std::vector<Job>& jobs, const RunSettings& run) {
+    const std::vector<uint8_t> plain = {0};
+    if (needsWorkFolder(run, &plain)) return true;
+    for (const Job& j : jobs) {
+        if (j.input == "-") return true;
+        const int fd = ::open(j.input.c_str(), O_RDONLY | O_CLOEXEC);
+        std::vector<uint8_t> first(1, 0);
+        const bool read = fd >= 0 && ::read(fd, first.data(), 1) == 1;
+        if (fd >= 0) ::close(fd);
+        if (read && needsWorkFolder(run, &first)) return true;
+    }
+    return false;
+}
+
+int runBatch(const std::vector<Job>& jobs, const RunSettings& run, int workers, bool progressShown, const char* argv0) {
+    if (jobs.size() == 1) return runHere(jobs[0], run, argv0);
+    auto* queue = static_cast<Queue*>(mmap(nullptr, sizeof(Queue), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    if (queue == MAP_FAILED) {
+        std::fprintf(stderr, "tessarix: cannot share memory with the workers: %s\n", std::strerror(errno));
+        return 1;
+    }
+    new (queue) Queue{};
+    std::vector<bool> finished(jobs.size(), false);
+    std::size_t done = 0;
+    bool anyFailed = false;
+    Progress progress(progressShown, jobs.size());
+    auto fail = [&](std::size_t i, const std::string& fault) {
+        progress.clear();
+        std::fprintf(stderr, "tessarix: %s: %s\n", jobs[i].input == "-" ? "standard input" : jobs[i].input.c_str(), fault.c_str());
+        anyFailed = true;
+    };
+
+    const bool workFolder = jobsNeedWorkFolder(jobs, run);
+    std::vector<Worker> live;
+    auto spawn = [&]() -> bool {
+        int pipeEnds[2];
+        const int capture = captureFile();
+        if (capture < 0 || pipe(pipeEnds) != 0) return false;
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid < 0) return false;
+        if (pid == 0) {
+            ::close(pipeEnds[0]);
+            for (const Worker& w : live) ::close(w.results), ::close(w.capture);
+            const int stdoutFd = dup(STDOUT_FILENO);
+            dup2(capture, STDOUT_FILENO);
+            dup2(capture, STDERR_FILENO);
+            workerMain(jobs, run, queue, pipeEnds[1], capture, stdoutFd, argv0, workFolder);
+        }
+        ::close(pipeEnds[1]);
+        Worker w;
+        w.pid = pid;
+        w.results = pipeEnds[0];
+        w.capture = capture;
+        live.push_back(w);
+        return true;
+    };
+    for (int i = 0; i < workers && static_cast<std::size_t>(i) < jobs.size(); ++i)
+        if (!spawn()) break;
+    if (live.empty()) {
+        std::fprintf(stderr, "tessarix: cannot start a worker process: %s\n", std::strerror(errno));
+        return 1;
+    }
+    progress.draw(0);
+
+    while (!live.empty()) {
+        std::vector<pollfd> fds;
+        for (const Worker& w : live) fds.push_back({w.results, POLLIN, 0});
+        if (poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (std::size_t k = live.size(); k-- > 0;) {
+            if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            Worker& w = live[k];
+            char buffer[4096];
+            const ssize_t n = ::read(w.results, buffer, sizeof buffer);
+            if (n > 0) {
+                w.pending.append(buffer, static_cast<std::size_t>(n));
+                std::size_t nl;
+                while ((nl = w.pending.find('\n')) != std::string::npos) {
+                    const std::string line = w.pending.substr(0, nl);
+                    w.pending.erase(0, nl + 1);
+                    const std::size_t index = std::strtoul(line.c_str() + 2, nullptr, 10);
+                    if (index >= jobs.size()) continue;
+                    if (line[0] == 'S') {
+                        w.current = static_cast<int>(index);
+                        continue;
+                    }
+                    const std::size_t space = line.find(' ', 2);
+                    const std::string fault = space == std::string::npos ? "" : line.substr(space + 1);
+                    if (!fault.empty()) fail(index, fault);
+                    finished[index] = true;
+                    w.current = -1;
+                    progress.draw(++done);
+                }
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            // The worker has gone: when it ended inside a job, that job failed.
+            int status = 0;
+            waitpid(w.pid, &status, 0);
+            const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            if (w.current >= 0 && !finished[static_cast<std::size_t>(w.current)]) {
+                std::string why = capturedLine(w.capture);
+                if (why.empty())
+                    why = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "exit code " + std::to_string(WEXITSTATUS(status));
+                fail(static_cast<std::size_t>(w.current), "the conversion stopped: " + why);
+                finished[static_cast<std::size_t>(w.current)] = true;
+                progress.draw(++done);
+            }
+            ::close(w.results);
+            ::close(w.capture);
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(k));
+            // The others go on; a worker that ended early is replaced while files are left.
+            if (!clean && queue->next.load() < jobs.size()) spawn();
+        }
+    }
+    progress.clear();
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        if (!finished[i]) fail(i, "not converted: no worker was left to take it");
+    munmap(queue, sizeof(Queue));
+    return anyFailed ? 1 : 0;
+}

@@ -1,0 +1,127 @@
+#include "cli/canvas.h"
+
+#include <algorithm>
+#include <array>
+
+#include "cli/scale.h"
+#include "engine/stereo.h"
+
+namespace {
+
+struct ScreenSize {
+    int width, height, mode, adapter, colours;
+};
+constexpr std::array<ScreenSize, 5> screen_sizes = {{
+    // width, height, video mode, adapter code, colour numbers a picture may use
+    {320, 200, 0, 9, 4},
+    {640, 200, 1, 9, 3},   // two colours and the dithered third
+    {640, 350, 4, 9, 16},
+    {640, 480, 5, 9, 16},
+    {720, 348, 6, 7, 3},   // the Hercules card: two colours and the dithered third
+}};
+static_assert(screen_sizes.size() == 5);
+
+constexpr int fallback_mode = 5;  // 640 x 480, 16 colours: where other sizes are fitted
+
+const ScreenSize* screenOfMode(int mode) {
+    for (const ScreenSize& s : screen_sizes)
+        if (s.mode == mode) return &s;
+    return nullptr;
+}
+
+int highestColour(const Picture& p) {
+    if (p.kind != Picture::Kind::indexed) return 0;
+    return p.samples.empty() ? 0 : *std::max_element(p.samples.begin(), p.samples.end());
+}
+
+// A default repeat width: about a tenth of the width, within the generator's range,
+// wide enough for at most 40 strips.
+int defaultStrip(int width) {
+    int s = std::clamp((width / 10 + 4) / 8 * 8, 16, 80);
+    const int fewest = (width + 40 * 8 - 1) / (40 * 8) * 8;
+    return std::max(s, fewest);
+}
+
+std::string onScreen(const Canvas& c, int strip, Canvas& out) {
+    out = c;
+    out.stripWidth = strip ? strip : stripWidthFor(c.width, 1);
+    if (c.width % out.stripWidth)
+        return "strip width " + std::to_string(out.stripWidth) + " does not divide the " + std::to_string(c.width) +
+               "-pixel screen";
+    if (c.width / out.stripWidth > 40)
+        return "strip width " + std::to_string(out.stripWidth) + " makes more than 40 strips on the " +
+               std::to_string(c.width) + "-pixel screen";
+    return "";
+}
+
+}  // namespace
+
+int screenModeFor(int width, int height, int* colours) {
+    for (const ScreenSize& s : screen_sizes)
+        if (s.width == width && s.height == height) {
+            if (colours) *colours = s.colours;
+            return s.mode;
+        }
+    return -1;
+}
+
+std::string chooseCanvas(const Picture& p, bool screenOnly, int strip, Canvas& out) {
+    Canvas c;
+    c.pictureWidth = p.width;
+    c.pictureHeight = p.height;
+    const int mode = p.pcxMode >= 0 ? p.pcxMode : screenModeFor(p.width, p.height);
+    const ScreenSize* screen = mode >= 0 ? screenOfMode(mode) : nullptr;
+    if (p.pcxMode >= 0 && !screen)
+        return "a picture of this kind cannot be displayed with any video adapter";
+    if (screen && (p.pcxMode >= 0 || highestColour(p) < screen->colours)) {
+        c.mode = mode;
+        c.adapter = screen->adapter;
+        c.width = c.outputWidth = screen->width;
+        c.height = screen->height;
+        return onScreen(c, strip, out);
+    }
+    if (screenOnly) {
+        // The workshop's formats need one of its screens: the picture is fitted into the
+        // 640 x 480 one, in the middle, with background around it.
+        const ScreenSize& s = *screenOfMode(fallback_mode);
+        c.mode = s.mode;
+        c.adapter = s.adapter;
+        c.width = c.outputWidth = s.width;
+        c.height = s.height;
+        fitInside(p.width, p.height, s.width, s.height, c.pictureWidth, c.pictureHeight);
+        c.pictureX = (s.width - c.pictureWidth) / 2;
+        c.pictureY = (s.height - c.pictureHeight) / 2;
+        return onScreen(c, strip, out);
+    }
+    if (p.width > max_canvas_width || p.height > max_canvas_height)
+        fitInside(p.width, p.height, std::min(p.width, max_canvas_width), std::min(p.height, max_canvas_height),
+                  c.pictureWidth, c.pictureHeight);
+    c.stripWidth = strip ? strip : defaultStrip(c.pictureWidth);
+    c.width = (c.pictureWidth + c.stripWidth - 1) / c.stripWidth * c.stripWidth;
+    c.height = c.pictureHeight;
+    c.outputWidth = c.pictureWidth;
+    if (c.width / c.stripWidth > 40)
+        return "the picture is too wide for strip width " + std::to_string(c.stripWidth) + ": at most 40 strips (" +
+               std::to_string(40 * c.stripWidth) + " pixels); use a wider --strip or --size";
+    out = c;
+    return "";
+}
+
+std::optional<Picture> placedOnCanvas(const Picture& p, const Canvas& c) {
+    const bool sameSize = c.pictureWidth == p.width && c.pictureHeight == p.height;
+    if (sameSize && c.width == p.width && c.height == p.height) return std::nullopt;
+    std::optional<Picture> scaled;
+    if (!sameSize) scaled = scaledPicture(p, c.pictureWidth, c.pictureHeight);
+    const Picture& fitted = scaled ? *scaled : p;
+    if (c.width == fitted.width && c.height == fitted.height) return fitted;
+    Picture out = fitted;
+    out.width = c.width;
+    out.height = c.height;
+    const std::size_t ch = static_cast<std::size_t>(fitted.channels());
+    out.samples.assign(static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height) * ch, 0);
+    for (int y = 0; y < fitted.height; ++y)
+        std::copy_n(fitted.samples.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * static_cast<std::size_t>(fitted.width) * ch),
+                    static_cast<std::size_t>(fitted.width) * ch,
+                    out.samples.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(y + c.pictureY) * static_cast<std::size_t>(c.width) + static_cast<std::size_t>(c.pictureX)) * ch));
+    return out;
+}

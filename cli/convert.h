@@ -1,0 +1,33 @@
+// One picture through the workshop's engine on the virtual PC (which must be on), into
+// the bytes of the output file and, when asked, of the reveal picture.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/output_kinds.h"
+#include "cli/picture.h"
+
+struct ConversionSettings {
+    const OutputKind* kind = nullptr;
+    int strip = 0;             // 0: the default for the width
+    uint32_t seed = 0;
+    bool invert = false, crossEyed = false, fusionDots = false, scaleToFit = false;
+    int depth = 0;             // cap on the depth levels; 0: none
+    int relative = -1;         // colour map: -1 default, 0 absolute, 1 relative
+    int quantumShift = -1;     // -1: the default
+    std::vector<int> levels;   // levels of colours 0, 1, ...
+    int sizeWidth = 0, sizeHeight = 0;
+    const Picture* pattern = nullptr;
+    bool reveal = false;
+    std::string outputName;    // the output file's name, which some formats record
+};
+
+struct Conversion {
+    std::string fault;             // empty when the picture was converted
+    std::vector<uint8_t> output;   // the output file
+    std::vector<uint8_t> reveal;   // the reveal PNG
+};
+
+Conversion convertPicture(const Picture& input, const ConversionSettings& s);

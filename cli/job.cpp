@@ -1,0 +1,63 @@
+#include "cli/job.h"
+
+#include <unistd.h>
+
+#include <optional>
+
+#include "cli/files.h"
+
+namespace {
+
+// The pattern is read once for all the jobs of a worker.
+struct PatternCache {
+    std::string path;
+    std::string fault;
+    std::optional<Picture> picture;
+};
+PatternCache pattern;
+
+std::string loadPattern(const std::string& path) {
+    if (pattern.path == path && (pattern.picture || !pattern.fault.empty())) return pattern.fault;
+    pattern = PatternCache{path, "", std::nullopt};
+    std::vector<uint8_t> bytes;
+    Picture p;
+    std::string fault = readWholeFile(path, bytes);
+    if (fault.empty()) fault = readPicture(bytes, p);
+    if (!fault.empty()) pattern.fault = "the pattern " + path + ": " + fault;
+    else pattern.picture = std::move(p);
+    return pattern.fault;
+}
+
+}  // namespace
+
+bool needsWorkFolder(const RunSettings& run, const std::vector<uint8_t>* input) {
+    return run.conversion.kind->format != 0 || !run.patternPath.empty() || !input || (!input->empty() && (*input)[0] == 0x0A);
+}
+
+std::string runJob(const Job& job, const RunSettings& run, int stdoutFd, std::vector<uint8_t>* input) {
+    ConversionSettings s = run.conversion;
+    if (!run.patternPath.empty()) {
+        if (std::string fault = loadPattern(run.patternPath); !fault.empty()) return fault;
+        s.pattern = &*pattern.picture;
+    }
+    s.reveal = !job.reveal.empty();
+    s.outputName = job.output;
+    std::vector<uint8_t> bytes;
+    if (input) bytes.swap(*input);
+    else if (std::string fault = readWholeFile(job.input, bytes); !fault.empty()) return fault;
+    Picture picture;
+    if (std::string fault = readPicture(bytes, picture); !fault.empty()) return fault;
+    std::vector<uint8_t>().swap(bytes);
+    const Conversion c = convertPicture(picture, s);
+    if (!c.fault.empty()) return c.fault;
+    if (c.output.empty()) return "the output could not be made";
+    if (s.reveal) {
+        if (c.reveal.empty()) return "the reveal picture could not be made";
+        if (std::string fault = writeWholeFile(job.reveal, c.reveal, stdoutFd); !fault.empty()) return fault;
+    }
+    if (std::string fault = writeWholeFile(job.output, c.output, stdoutFd); !fault.empty()) {
+        if (s.reveal && job.reveal != "-") ::unlink(job.reveal.c_str());
+        return fault;
+    }
+    return "";
+}

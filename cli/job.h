@@ -1,0 +1,27 @@
+// One file of a run: read, converted on the virtual PC, written.
+#pragma once
+
+#include <string>
+
+#include "cli/convert.h"
+
+struct Job {
+    std::string input;   // "-": standard input
+    std::string output;  // "-": standard output
+    std::string reveal;  // empty: none
+};
+
+// The settings every job of a run shares, and the pattern's file.
+struct RunSettings {
+    ConversionSettings conversion;
+    std::string patternPath;
+};
+
+// Converts one job on the running machine; "" or the fault (without the file's name).
+// Writes nothing unless everything succeeded. `input` holds the input's bytes when they
+// were read already.
+std::string runJob(const Job& job, const RunSettings& run, int stdoutFd, std::vector<uint8_t>* input = nullptr);
+
+// Whether a run needs the machine's work folder: a driver writes the output, or a PCX
+// picture is read (the input's first bytes, when known, tell).
+bool needsWorkFolder(const RunSettings& run, const std::vector<uint8_t>* input);

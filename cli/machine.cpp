@@ -1,0 +1,107 @@
+#include "cli/machine.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/config.h"
+#include "core/program.h"
+#include "platform/dos/dos.h"
+#include "platform/platform.h"
+#include "setup/config_file.h"
+#include "video/video_modes.h"
+
+extern char** environ;
+
+namespace {
+
+std::string work;
+std::string dosProgramPath;
+int adapterInUse = 0;
+
+// The user's own settings of the virtual PC (a script, drives, ports) have no say here.
+void clearPcSettings() {
+    std::vector<std::string> names;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "QMX_", 4) == 0) names.emplace_back(*e, std::strcspn(*e, "="));
+    for (const std::string& n : names) unsetenv(n.c_str());
+}
+
+}  // namespace
+
+std::string startMachine(const char* argv0, bool workFolderNeeded) {
+    std::string driveC;
+    if (workFolderNeeded) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tessarix-XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (!mkdtemp(name.data()))
+            return "cannot make a work folder in " + pattern.substr(0, pattern.rfind('/')) + ": " + std::strerror(errno);
+        driveC = work = name.data();
+    } else {
+        char self[4096];
+        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+        driveC = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string(argv0);
+        driveC = driveC.find('/') == std::string::npos ? "." : driveC.substr(0, std::max<std::size_t>(1, driveC.rfind('/')));
+    }
+    clearPcSettings();
+    setenv("QMX_HOST", "headless", 1);
+    setenv("QMX_MOUSE", "none", 1);
+    setenv("QMX_MEMORY_KB", "1024", 1);
+    setenv("QMX_DRIVE_C", driveC.c_str(), 1);
+    char* args[] = {const_cast<char*>(argv0), nullptr};
+    platform::start(1, args);
+    // A command stops at Ctrl-C, unlike the workshop, which ignores it.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGQUIT, SIG_DFL);
+    dosProgramPath = dos::program_argv0();
+    programPath = dosProgramPath.c_str();
+    setConfigDefaults(config);
+    config.useMouse = 0;
+    config.sound = 0;
+    noMouse = 1;
+    return "";
+}
+
+void stopMachine() {
+    close_video();
+    if (work.empty()) return;
+    if (DIR* d = opendir(work.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                unlink((work + "/" + e->d_name).c_str());
+        closedir(d);
+    }
+    rmdir(work.c_str());
+    work.clear();
+}
+
+const std::string& workFolder() { return work; }
+
+std::string enterMode(int mode, int adapter) {
+    config.videoMode = static_cast<uint16_t>(mode);
+    if (adapter != adapterInUse) {
+        // Another card: the graphics system starts again on it, as with the adapter
+        // switches of the workshop's command line.
+        close_video();
+        forcedAdapter = adapter;
+        adapterInUse = 0;
+        if (!check_video_adapter()) return "the graphics system could not be started";
+        int driver = 0, driverMode = 0;
+        if (!mode_driver(mode, &driver, &driverMode)) return "the video mode cannot be shown";
+        set_configured_mode();
+        adapterInUse = adapter;
+        return "";
+    }
+    int driver = 0, driverMode = 0;
+    if (!mode_driver(mode, &driver, &driverMode)) return "the video mode cannot be shown";
+    set_video_mode(driver, driverMode, nullptr);
+    return "";
+}

@@ -1,0 +1,112 @@
+// tessarix: the workshop's engine from the command line.
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/batch.h"
+#include "cli/files.h"
+#include "cli/options.h"
+#include "cli/output_kinds.h"
+
+namespace {
+
+int usage(const std::string& fault) {
+    std::fprintf(stderr, "tessarix: %s (tessarix --help tells more)\n", fault.c_str());
+    return 2;
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The picture's large buffers come from the heap and go back to it, so the next ones
+    // reuse pages already mapped instead of faulting in fresh ones.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    Options o;
+    if (auto fault = parseOptions(argc, argv, o)) return usage(*fault);
+    if (o.help) {
+        std::fputs(helpText().c_str(), stdout);
+        return 0;
+    }
+    if (o.listFormats) {
+        std::fputs(outputKindList().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::puts("tessarix 1.0 (Tessarix Workshop)");
+        return 0;
+    }
+    if (o.inputs.empty()) return usage("no input pictures");
+    if (o.output.empty()) return usage("no output: give -o FILE, -o DIR/ or -o -");
+    int standardInputs = 0;
+    for (const std::string& in : o.inputs) standardInputs += in == "-";
+    if (standardInputs > 1) return usage("standard input can be read only once");
+
+    const bool toStdout = o.output == "-";
+    const bool folder = !toStdout && (o.inputs.size() > 1 || o.output.back() == '/' || isDirectory(o.output));
+    if (toStdout && o.inputs.size() > 1) return usage("several pictures cannot all go to standard output; give -o DIR/");
+    const OutputKind* kind = nullptr;
+    if (!o.format.empty()) {
+        kind = outputKindNamed(o.format);
+        if (!kind) return usage("unknown format '" + o.format + "' (tessarix --formats lists them)");
+    } else if (folder || toStdout) {
+        kind = outputKindNamed("png");
+    } else {
+        kind = outputKindForFile(o.output);
+        if (!kind) return usage("cannot tell the format from '" + o.output + "'; give --format (tessarix --formats lists them)");
+    }
+    const bool revealFolder = !o.reveal.empty() && o.reveal != "-" &&
+                              (o.inputs.size() > 1 || o.reveal.back() == '/' || isDirectory(o.reveal));
+    if (o.reveal == "-" && (toStdout || o.inputs.size() > 1)) return usage("--reveal - needs a single input and -o FILE");
+
+    std::vector<Job> jobs;
+    std::map<std::string, std::string> made;  // output path -> input
+    for (const std::string& in : o.inputs) {
+        Job j;
+        j.input = in;
+        j.output = folder ? joined(o.output, stemOf(in) + "." + kind->extension) : o.output;
+        if (!o.reveal.empty()) j.reveal = revealFolder ? joined(o.reveal, stemOf(in) + "-depth.png") : o.reveal;
+        for (const std::string* path : {&j.output, &j.reveal}) {
+            if (path->empty() || *path == "-") continue;
+            if (auto [at, fresh] = made.emplace(*path, in); !fresh)
+                return usage("'" + at->second + "' and '" + in + "' would both be written to " + *path);
+        }
+        jobs.push_back(j);
+    }
+    if (folder)
+        if (std::string fault = makeFolder(o.output); !fault.empty()) return usage(fault);
+    if (revealFolder)
+        if (std::string fault = makeFolder(o.reveal); !fault.empty()) return usage(fault);
+
+    RunSettings run;
+    ConversionSettings& s = run.conversion;
+    s.kind = kind;
+    s.strip = o.strip;
+    s.seed = o.seed ? *o.seed : static_cast<uint32_t>(std::time(nullptr));
+    s.invert = o.invert;
+    s.crossEyed = o.crossEyed;
+    s.fusionDots = o.fusionDots;
+    s.scaleToFit = o.scaleToFit;
+    s.depth = o.depth;
+    s.relative = o.relative;
+    s.quantumShift = o.quantumShift;
+    s.levels = o.levels;
+    s.sizeWidth = o.sizeWidth;
+    s.sizeHeight = o.sizeHeight;
+    run.patternPath = o.pattern;
+    if (o.pattern == "-" && standardInputs) return usage("standard input cannot be both a picture and the pattern");
+
+    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    const int workers = o.jobs ? o.jobs : static_cast<int>(cores > 0 ? cores : 1);
+    const bool progress = !o.quiet && jobs.size() > 1 && isatty(STDERR_FILENO);
+    return runBatch(jobs, run, workers, progress, argv[0]);
+}

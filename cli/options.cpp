@@ -1,0 +1,229 @@
+#include "cli/options.h"
+
+#include <array>
+#include <charconv>
+#include <functional>
+
+namespace {
+
+bool number(const std::string& text, long min, long max, long& out) {
+    long v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || p != end || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+using Setter = std::function<std::optional<std::string>(Options&, const std::string&)>;
+
+std::optional<std::string> intOption(const std::string& value, long min, long max, const char* what, int& into) {
+    long v = 0;
+    if (!number(value, min, max, v))
+        return std::string(what) + " must be a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+               ", not '" + value + "'";
+    into = static_cast<int>(v);
+    return std::nullopt;
+}
+
+std::optional<std::string> strip(Options& o, const std::string& v) {
+    if (auto fault = intOption(v, 8, 80, "--strip", o.strip)) return fault;
+    if (o.strip % 8) return "--strip must be a multiple of 8, not " + v;
+    return std::nullopt;
+}
+
+std::optional<std::string> seed(Options& o, const std::string& v) {
+    long s = 0;
+    if (!number(v, 0, 4294967295L, s)) return "--seed must be a whole number from 0 to 4294967295, not '" + v + "'";
+    o.seed = static_cast<uint32_t>(s);
+    return std::nullopt;
+}
+
+std::optional<std::string> map(Options& o, const std::string& v) {
+    if (v == "absolute") o.relative = 0;
+    else if (v == "relative") o.relative = 1;
+    else return "--map is absolute or relative, not '" + v + "'";
+    return std::nullopt;
+}
+
+std::optional<std::string> quantum(Options& o, const std::string& v) {
+    constexpr std::array<const char*, 4> sizes = {"1", "2", "4", "8"};
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        if (v == sizes[i]) {
+            o.quantumShift = static_cast<int>(i);
+            return std::nullopt;
+        }
+    return "--quantum is 1, 2, 4 or 8, not '" + v + "'";
+}
+
+std::optional<std::string> levels(Options& o, const std::string& v) {
+    o.levels.clear();
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = v.find(',', start);
+        const std::string item = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        long level = 0;
+        if (!number(item, -15, 15, level)) return "--levels takes up to 16 numbers from -15 to 15, not '" + v + "'";
+        o.levels.push_back(static_cast<int>(level));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (o.levels.size() > 16) return "--levels takes at most 16 numbers, one for each colour";
+    return std::nullopt;
+}
+
+std::optional<std::string> size(Options& o, const std::string& v) {
+    const std::size_t x = v.find_first_of("xX");
+    long w = 0, h = 0;
+    if (x == std::string::npos || !number(v.substr(0, x), 1, 16384, w) || !number(v.substr(x + 1), 1, 16384, h))
+        return "--size is WIDTHxHEIGHT, each from 1 to 16384, not '" + v + "'";
+    o.sizeWidth = static_cast<int>(w);
+    o.sizeHeight = static_cast<int>(h);
+    return std::nullopt;
+}
+
+struct OptionRow {
+    const char* name;   // long name
+    char letter;        // short name, 0 for none
+    bool takesValue;
+    Setter set;
+};
+
+std::optional<std::string> flag(bool& b) {
+    b = true;
+    return std::nullopt;
+}
+
+const std::array<OptionRow, 20>& optionRows() {
+    static const std::array<OptionRow, 20> rows = {{
+        // long name, short name, takes a value, what it sets
+        {"output", 'o', true, [](Options& o, const std::string& v) { o.output = v; return std::optional<std::string>(); }},
+        {"format", 'f', true, [](Options& o, const std::string& v) { o.format = v; return std::optional<std::string>(); }},
+        {"reveal", 0, true, [](Options& o, const std::string& v) { o.reveal = v; return std::optional<std::string>(); }},
+        {"pattern", 0, true, [](Options& o, const std::string& v) { o.pattern = v; return std::optional<std::string>(); }},
+        {"strip", 's', true, strip},
+        {"seed", 0, true, seed},
+        {"invert", 0, false, [](Options& o, const std::string&) { return flag(o.invert); }},
+        {"cross-eyed", 0, false, [](Options& o, const std::string&) { return flag(o.crossEyed); }},
+        {"fusion-dots", 0, false, [](Options& o, const std::string&) { return flag(o.fusionDots); }},
+        {"scale-to-fit", 0, false, [](Options& o, const std::string&) { return flag(o.scaleToFit); }},
+        {"depth", 'd', true, [](Options& o, const std::string& v) { return intOption(v, 1, 255, "--depth", o.depth); }},
+        {"map", 0, true, map},
+        {"quantum", 0, true, quantum},
+        {"levels", 0, true, levels},
+        {"size", 0, true, size},
+        {"jobs", 'j', true, [](Options& o, const std::string& v) { return intOption(v, 1, 1024, "--jobs", o.jobs); }},
+        {"quiet", 'q', false, [](Options& o, const std::string&) { return flag(o.quiet); }},
+        {"help", 'h', false, [](Options& o, const std::string&) { return flag(o.help); }},
+        {"formats", 0, false, [](Options& o, const std::string&) { return flag(o.listFormats); }},
+        {"version", 0, false, [](Options& o, const std::string&) { return flag(o.version); }},
+    }};
+    return rows;
+}
+
+const OptionRow* findLong(const std::string& name) {
+    for (const OptionRow& r : optionRows())
+        if (name == r.name) return &r;
+    return nullptr;
+}
+
+const OptionRow* findShort(char letter) {
+    for (const OptionRow& r : optionRows())
+        if (r.letter == letter) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string> parseOptions(int argc, char** argv, Options& o) {
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+            o.inputs.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const OptionRow* row = nullptr;
+        std::optional<std::string> value;
+        std::string shown = arg;
+        if (arg.rfind("--", 0) == 0) {
+            const std::size_t eq = arg.find('=');
+            const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+            row = findLong(name);
+            shown = "--" + name;
+            if (eq != std::string::npos) value = arg.substr(eq + 1);
+        } else {
+            row = arg.size() >= 2 ? findShort(arg[1]) : nullptr;
+            shown = arg.substr(0, 2);
+            if (row && arg.size() > 2) {
+                if (!row->takesValue) return "option " + shown + " takes no value";
+                value = arg.substr(2);
+            } else if (arg.size() > 2 && !row) {
+                return "unknown option " + arg;
+            }
+        }
+        if (!row) return "unknown option " + shown;
+        if (!row->takesValue && value) return "option " + shown + " takes no value";
+        if (row->takesValue && !value) {
+            if (i + 1 >= argc) return "option " + shown + " needs a value";
+            value = argv[++i];
+        }
+        if (auto fault = row->set(o, value.value_or(""))) return fault;
+    }
+    return std::nullopt;
+}
+
+std::string helpText() {
+    return R"(Usage: tessarix INPUT... -o OUTPUT [OPTION]...
+Turn depth maps into single-image random-dot stereograms with the engine of
+Tessarix Workshop, and write them as PNG or in any of the workshop's printer
+and file formats.
+
+INPUT is a PNG, PGM, PPM or PCX picture; '-' reads standard input. A grey or
+colour picture is a depth map: light is near. A picture of colour numbers (a
+palette PNG, a PCX picture) is a level picture: each colour number goes through
+the colour-to-level map, as in the workshop.
+
+Output:
+  -o, --output FILE|DIR  where to write; '-' is standard output; with several
+                         inputs a folder, which gets NAME.EXT for each
+  -f, --format NAME      the output format; by default from the extension of
+                         FILE (png for a folder); --formats lists them
+      --reveal FILE|DIR  also write the depth read back from the stereogram,
+                         as a grey PNG
+Stereogram:
+  -s, --strip N          repeat width in pixels, a multiple of 8 up to 80
+      --seed N           seed of the random dots (default: the time of day)
+      --cross-eyed       for viewers who cross their eyes: the shift mirrored
+      --fusion-dots      the two dots that help the eyes to fuse the picture
+      --pattern FILE     repeat this picture instead of random dots
+      --scale-to-fit     printer formats: scale the picture to the page
+Depth maps:
+      --invert           dark is near
+  -d, --depth N          use at most N levels of depth
+      --size WxH         scale the map to W x H pixels first
+Level pictures:
+      --map absolute|relative   how colour numbers become levels
+      --quantum 1|2|4|8  pixels of shift for one level
+      --levels A,B,...   the level of colour 0, 1, ... (up to 16)
+Running:
+  -j, --jobs N           convert N files at once (default: one a core)
+  -q, --quiet            no progress bar
+  -h, --help             show this help and exit
+      --formats          list the output formats and exit
+      --version          show the version and exit
+
+A picture of one of the workshop's screen sizes (320x200, 640x200, 640x350,
+640x480, 720x348) is converted on that screen and gives the same bytes as the
+workshop. Other sizes are converted at their own size for PNG (at most
+3200x2400; larger ones are made smaller) and fitted into the 640x480 screen for
+the workshop's formats.
+
+Exit status: 0 when every file was converted, 1 when some file failed (one
+line each on standard error; the others are still converted), 2 for bad usage.
+)";
+}

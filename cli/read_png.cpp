@@ -1,0 +1,123 @@
+// PNG pictures through libpng, from memory: grey, grey and alpha, palette and colour, at
+// every bit depth. Transparency darkens towards the background (alpha 0 is far away).
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+
+#include "cli/picture.h"
+
+namespace {
+
+struct Source {
+    const std::vector<uint8_t>* bytes;
+    std::size_t at = 0;
+    std::string fault;
+};
+
+void readBytes(png_structp png, png_bytep out, png_size_t n) {
+    auto* s = static_cast<Source*>(png_get_io_ptr(png));
+    if (n > s->bytes->size() - s->at) {
+        s->fault = "the file ends inside the picture";
+        png_error(png, "short");
+    }
+    std::memcpy(out, s->bytes->data() + s->at, n);
+    s->at += n;
+}
+
+void onError(png_structp png, png_const_charp message) {
+    auto* s = static_cast<Source*>(png_get_error_ptr(png));
+    if (s->fault.empty()) s->fault = std::string("damaged PNG: ") + message;
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+// Everything made between setjmp and the end lives in the caller's objects, which
+// outlive a longjmp back here.
+bool decode(png_structp png, png_infop info, Source& source, Picture& into, std::vector<uint8_t>& rows,
+            std::vector<png_bytep>& pointers) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_read_fn(png, &source, readBytes);
+    // The size is judged below, with a plainer fault than libpng's own limit gives.
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+    png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (std::string fault = checkPictureSize(w, h); !fault.empty()) {
+        source.fault = fault;
+        return false;
+    }
+    const int type = png_get_color_type(png, info);
+    const int depth = png_get_bit_depth(png, info);
+    if (type == PNG_COLOR_TYPE_PALETTE) {
+        png_set_packing(png);
+    } else {
+        if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+        if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const int channels = png_get_channels(png, info);
+    const int bits = png_get_bit_depth(png, info);
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    rows.resize(rowBytes * h);
+    pointers.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) pointers[y] = rows.data() + rowBytes * y;
+    png_read_image(png, pointers.data());
+
+    into = Picture{};
+    into.width = static_cast<int>(w);
+    into.height = static_cast<int>(h);
+    const bool palette = type == PNG_COLOR_TYPE_PALETTE;
+    const bool colour = !palette && channels >= 3;
+    const bool alpha = !palette && (channels == 2 || channels == 4);
+    into.kind = palette ? Picture::Kind::indexed : colour ? Picture::Kind::rgb : Picture::Kind::grey;
+    into.maxValue = palette ? 255 : bits == 16 ? 65535 : 255;
+    const int out = into.channels();
+    into.samples.resize(static_cast<std::size_t>(w) * h * static_cast<std::size_t>(out));
+    std::size_t i = 0;
+    for (png_uint_32 y = 0; y < h; ++y) {
+        const uint8_t* row = pointers[y];
+        for (png_uint_32 x = 0; x < w; ++x) {
+            auto sample = [&](int c) -> uint32_t {
+                const std::size_t k = static_cast<std::size_t>(x) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c);
+                return bits == 16 ? static_cast<uint32_t>(row[2 * k] << 8 | row[2 * k + 1]) : row[k];
+            };
+            const uint32_t a = alpha ? sample(channels - 1) : into.maxValue;
+            for (int c = 0; c < out; ++c)
+                into.samples[i++] = static_cast<uint16_t>((sample(c) * a + into.maxValue / 2) / into.maxValue);
+        }
+    }
+    if (palette) {
+        for (uint16_t v : into.samples)
+            if (v > 15) {
+                source.fault = "palette picture uses colour number " + std::to_string(v) + "; colour numbers stop at 15";
+                return false;
+            }
+    }
+    png_read_end(png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+std::string readPng(const std::vector<uint8_t>& bytes, Picture& into) {
+    // The size first, from the header chunk that must come first, so that a header that
+    // claims a huge picture is refused before anything else is read.
+    if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
+        auto be32 = [&](std::size_t at) {
+            return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        };
+        if (std::string fault = checkPictureSize(be32(16), be32(20)); !fault.empty()) return fault;
+    }
+    Source source{&bytes, 0, {}};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, onError, onWarning);
+    if (!png) return "not enough memory to read the picture";
+    png_infop info = png_create_info_struct(png);
+    std::vector<uint8_t> rows;
+    std::vector<png_bytep> pointers;
+    const bool ok = info && decode(png, info, source, into, rows, pointers);
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (!ok) return source.fault.empty() ? "damaged PNG" : source.fault;
+    return "";
+}

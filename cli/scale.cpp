@@ -1,0 +1,95 @@
+#include "cli/scale.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct Tap {
+    int index;
+    double weight;
+};
+using Taps = std::vector<std::vector<Tap>>;
+
+// For each output position, the source positions and weights: the covered share of
+// each source pixel when shrinking, linear interpolation between the two nearest when
+// growing.
+Taps tapsFor(int from, int to) {
+    Taps taps(static_cast<std::size_t>(to));
+    const double ratio = static_cast<double>(from) / to;
+    for (int i = 0; i < to; ++i) {
+        std::vector<Tap>& t = taps[static_cast<std::size_t>(i)];
+        if (to <= from) {
+            const double a = i * ratio, b = (i + 1) * ratio;
+            for (int s = static_cast<int>(a); s < b && s < from; ++s) {
+                const double cover = std::min<double>(b, s + 1) - std::max<double>(a, s);
+                if (cover > 0) t.push_back({s, cover / ratio});
+            }
+        } else {
+            const double centre = std::clamp((i + 0.5) * ratio - 0.5, 0.0, from - 1.0);
+            const int s = static_cast<int>(centre);
+            const double f = centre - s;
+            t.push_back({s, 1 - f});
+            if (s + 1 < from) t.push_back({s + 1, f});
+        }
+    }
+    return taps;
+}
+
+Picture nearest(const Picture& p, int width, int height) {
+    Picture out = p;
+    out.width = width;
+    out.height = height;
+    out.samples.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    for (int y = 0; y < height; ++y) {
+        const int sy = static_cast<int>((static_cast<int64_t>(y) * 2 + 1) * p.height / (2 * int64_t{height}));
+        for (int x = 0; x < width; ++x) {
+            const int sx = static_cast<int>((static_cast<int64_t>(x) * 2 + 1) * p.width / (2 * int64_t{width}));
+            out.samples[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = p.at(sx, sy);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+Picture scaledPicture(const Picture& p, int width, int height) {
+    if (width == p.width && height == p.height) return p;
+    if (p.kind == Picture::Kind::indexed) return nearest(p, width, height);
+    const int ch = p.channels();
+    const Taps across = tapsFor(p.width, width), down = tapsFor(p.height, height);
+    // Rows first: the source's rows at the new width.
+    std::vector<double> wide(static_cast<std::size_t>(width) * static_cast<std::size_t>(p.height) * static_cast<std::size_t>(ch));
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < ch; ++c) {
+                double sum = 0;
+                for (const Tap& t : across[static_cast<std::size_t>(x)]) sum += t.weight * p.at(t.index, y, c);
+                wide[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * static_cast<std::size_t>(ch) + static_cast<std::size_t>(c)] = sum;
+            }
+    Picture out = p;
+    out.width = width;
+    out.height = height;
+    out.samples.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(ch), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < ch; ++c) {
+                double sum = 0;
+                for (const Tap& t : down[static_cast<std::size_t>(y)])
+                    sum += t.weight * wide[(static_cast<std::size_t>(t.index) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * static_cast<std::size_t>(ch) + static_cast<std::size_t>(c)];
+                out.samples[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * static_cast<std::size_t>(ch) + static_cast<std::size_t>(c)] =
+                    static_cast<uint16_t>(std::clamp(std::lround(sum), 0L, static_cast<long>(p.maxValue)));
+            }
+    return out;
+}
+
+void fitInside(int pictureWidth, int pictureHeight, int width, int height, int& outWidth, int& outHeight) {
+    // The smaller of the two scales, in integers: w/W against h/H.
+    if (static_cast<int64_t>(pictureWidth) * height >= static_cast<int64_t>(pictureHeight) * width) {
+        outWidth = width;
+        outHeight = static_cast<int>(std::max<int64_t>(1, (static_cast<int64_t>(pictureHeight) * width + pictureWidth / 2) / pictureWidth));
+    } else {
+        outHeight = height;
+        outWidth = static_cast<int>(std::max<int64_t>(1, (static_cast<int64_t>(pictureWidth) * height + pictureHeight / 2) / pictureHeight));
+    }
+}

@@ -1,0 +1,270 @@
+// What tessarix makes of a depth map: the depth read back from the dots and from the
+// reveal view, and what each option changes.
+#include <zlib.h>
+
+#include "engine/depth_reading.h"
+#include "tests/cli/cli_fixture.h"
+
+namespace {
+
+// Rectangles at four heights on the background; with --depth 5 grey g stands for level
+// round(g * 4 / 255).
+constexpr int step_greys[5] = {0, 64, 128, 191, 255};
+int stepLevel(int x, int y, int w, int h) {
+    if (y < h / 8 || y >= h - h / 8) return 0;
+    const int band = (x - w / 5) * 4 / (w * 3 / 5);  // four bands across the middle
+    if (x < w / 5 || band > 3) return 0;
+    return 1 + band;
+}
+std::string stepMap(int w, int h) { return pgm(w, h, [&](int x, int y) { return step_greys[stepLevel(x, y, w, h)]; }); }
+
+struct RevealCase {
+    int width, height;
+    std::vector<std::string> options;
+    int strip, quantumShift;  // as the options give them (--quantum 2 is a shift of 1)
+    const char* name;
+};
+
+class Reveal : public Cli, public ::testing::WithParamInterface<RevealCase> {};
+
+// The reveal view gives back each level's grey everywhere but near the edges of an
+// area, where a run of dots mixes two levels; and the dots themselves repeat at the
+// distance of the map's level (the longer one for crossed eyes).
+TEST_P(Reveal, RecoversTheLevelsOfTheDepthMap) {
+    const RevealCase& c = GetParam();
+    dir.write("map.pgm", stepMap(c.width, c.height));
+    std::vector<std::string> args = {"map.pgm", "-o", "out.png", "--reveal", "depth.png", "--depth", "5", "--seed", "7"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ProgramRun run = tessarix(args);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::optional<PngImage> depth = read_png(file("depth.png"));
+    const std::optional<PngImage> out = read_png(file("out.png"));
+    ASSERT_TRUE(depth && out);
+    ASSERT_EQ(depth->width, c.width);
+    ASSERT_EQ(out->width, c.width);
+    ASSERT_EQ(out->height, c.height);
+    const bool crossed = std::find(c.options.begin(), c.options.end(), "--cross-eyed") != c.options.end();
+    const std::vector<uint8_t> dots = colourNumbers(*out);
+    int considered = 0, revealedRight = 0, dotsRight = 0;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = c.strip + 8; x + 8 < c.width; ++x) {
+            const int level = stepLevel(x, y, c.width, c.height);
+            if (stepLevel(x - 8, y, c.width, c.height) != level || stepLevel(x + 8, y, c.width, c.height) != level) continue;
+            ++considered;
+            revealedRight += (depth->at(x, y) & 0xFF) == static_cast<uint32_t>(step_greys[level]);
+            const int found = readLevel(&dots[static_cast<std::size_t>(y * c.width)], c.width, x, c.strip, c.quantumShift, -8, 8);
+            dotsRight += found == (crossed ? -level : level);
+        }
+    EXPECT_GT(considered, c.width * c.height / 3);
+    EXPECT_GT(revealedRight, considered * 97 / 100);
+    EXPECT_GT(dotsRight, considered * 97 / 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, Reveal,
+                         ::testing::Values(RevealCase{640, 480, {}, 64, 0, "Screen640x480"},
+                                           RevealCase{640, 350, {"--strip", "80", "--quantum", "2"}, 80, 1, "Quantum2"},
+                                           RevealCase{640, 480, {"--cross-eyed", "--strip", "40"}, 40, 0, "CrossEyed"},
+                                           RevealCase{500, 300, {"--strip", "48"}, 48, 0, "OffTheScreen"}),
+                         [](const ::testing::TestParamInfo<RevealCase>& i) { return std::string(i.param.name); });
+
+// The seed decides the dots; --invert is the map's negative.
+TEST_F(Cli, SeedAndInvert) {
+    dir.write("map.pgm", stepMap(640, 480));
+    dir.write("negative.pgm", pgm(640, 480, [](int x, int y) { return 255 - step_greys[stepLevel(x, y, 640, 480)]; }));
+    for (const char* seed : {"1", "2"}) {
+        ASSERT_EQ(tessarix({"map.pgm", "-o", std::string("a") + seed + ".png", "--seed", seed}).exit_code, 0);
+        ASSERT_EQ(tessarix({"map.pgm", "-o", std::string("b") + seed + ".png", "--seed", seed}).exit_code, 0);
+    }
+    EXPECT_EQ(dir.read("a1.png"), dir.read("b1.png"));
+    EXPECT_NE(dir.read("a1.png"), dir.read("a2.png"));
+    ASSERT_EQ(tessarix({"negative.pgm", "-o", "inverted.png", "--invert", "--seed", "1"}).exit_code, 0);
+    EXPECT_EQ(dir.read("inverted.png"), dir.read("a1.png"));
+}
+
+// --depth caps the levels; without it white is the highest level the strip allows,
+// (S >> q) - 2, whose dots repeat every 2 pixels.
+TEST_F(Cli, DepthCapsTheLevels) {
+    dir.write("map.pgm", pgm(640, 480, [](int x, int) { return x >= 200 && x < 500 ? 255 : 0; }));
+    ASSERT_EQ(tessarix({"map.pgm", "-o", "capped.png", "--seed", "3", "--depth", "3"}).exit_code, 0);
+    ASSERT_EQ(tessarix({"map.pgm", "-o", "full.png", "--seed", "3"}).exit_code, 0);
+    const std::optional<PngImage> capped = read_png(file("capped.png")), full = read_png(file("full.png"));
+    ASSERT_TRUE(capped && full);
+    const std::vector<uint8_t> dots = colourNumbers(*capped);
+    int levelTwo = 0, period2 = 0, period3 = 0;
+    for (int y = 0; y < 480; ++y) {
+        levelTwo += readLevel(&dots[static_cast<std::size_t>(y * 640)], 640, 320, 64, 0, -8, 8) == 2;
+        for (int x = 300; x < 400; ++x) {
+            period2 += full->at(x, y) == full->at(x - 2, y);
+            period3 += full->at(x, y) == full->at(x - 3, y);
+        }
+    }
+    EXPECT_GT(levelTwo, 470);
+    EXPECT_GT(period2, 480 * 100 * 95 / 100);
+    EXPECT_LT(period3, 480 * 100 / 4);
+}
+
+// A flat map repeats exactly every strip width, at every width the option allows.
+TEST_F(Cli, StripIsTheRepeatWidth) {
+    dir.write("flat.pgm", pgm(640, 480, [](int, int) { return 0; }));
+    dir.write("odd.pgm", pgm(500, 300, [](int, int) { return 0; }));
+    for (const auto& [map, strip] : std::vector<std::pair<std::string, int>>{{"flat.pgm", 16}, {"flat.pgm", 40}, {"flat.pgm", 80}, {"odd.pgm", 48}}) {
+        ASSERT_EQ(tessarix({map, "-o", "out.png", "--strip", std::to_string(strip)}).exit_code, 0);
+        const std::optional<PngImage> out = read_png(file("out.png"));
+        ASSERT_TRUE(out);
+        int differ = 0, sameOneStripShorter = 0;
+        for (int y = 0; y < out->height; ++y)
+            for (int x = strip; x < out->width; ++x) {
+                differ += out->at(x, y) != out->at(x - strip, y);
+                sameOneStripShorter += x >= strip + 8 && out->at(x, y) == out->at(x - strip + 8, y);
+            }
+        EXPECT_EQ(differ, 0) << strip;
+        EXPECT_LT(sameOneStripShorter, out->width * out->height / 8) << strip;  // it is not any shorter
+    }
+}
+
+// The fusion dots: black discs with a white rim, a strip width apart above the middle;
+// on the screen where the workshop draws them, off it at the same places of the picture.
+TEST_F(Cli, FusionDots) {
+    struct Case {
+        int w, h, strip;
+        int leftX, rightX, y, ry;
+    };
+    // (W - S) / 2 and (W + S) / 2 of the canvas (a whole number of strips), y = 2 ry with
+    // ry = (H * 14 + 480) div 960.
+    for (const Case& c : {Case{640, 480, 64, 288, 352, 14, 7}, Case{1000, 600, 80, 480, 560, 18, 9}}) {
+        dir.write("flat.pgm", pgm(c.w, c.h, [](int, int) { return 0; }));
+        ASSERT_EQ(tessarix({"flat.pgm", "-o", "dots.png", "--fusion-dots", "--strip", std::to_string(c.strip)}).exit_code, 0);
+        const std::optional<PngImage> out = read_png(file("dots.png"));
+        ASSERT_TRUE(out);
+        for (int cx : {c.leftX, c.rightX}) {
+            EXPECT_EQ(out->at(cx, c.y), 0x000000u) << cx;
+            EXPECT_EQ(out->at(cx, c.y - c.ry), 0xFFFFFFu) << cx;
+            EXPECT_EQ(out->at(cx, c.y + c.ry), 0xFFFFFFu) << cx;
+        }
+    }
+}
+
+// A pattern replaces the random dots: a flat map shows it side by side, strip after strip.
+TEST_F(Cli, PatternIsRepeated) {
+    // 64 x 32 in four of the screen's colours: black, white, light red, light green.
+    const uint32_t colours[4] = {0x000000, 0xFFFFFF, 0xFF5555, 0x55FF55};
+    std::string ppm = "P6\n64 32\n255\n";
+    auto colourAt = [&](int x, int y) { return colours[(x / 8 + y / 4) % 4]; };
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            for (int shift : {16, 8, 0}) ppm += static_cast<char>(colourAt(x, y) >> shift & 0xFF);
+    dir.write("pattern.ppm", ppm);
+    dir.write("flat.pgm", pgm(640, 480, [](int, int) { return 0; }));
+    ASSERT_EQ(tessarix({"flat.pgm", "-o", "out.png", "--pattern", "pattern.ppm"}).exit_code, 0);
+    const std::optional<PngImage> out = read_png(file("out.png"));
+    ASSERT_TRUE(out);
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) wrong += out->at(x, y) != colourAt(x % 64, y % 32);
+    EXPECT_EQ(wrong, 0);
+}
+
+// --size scales the map first; a picture of no screen size keeps its own for PNG, and
+// one too large for the engine is made smaller.
+TEST_F(Cli, SizeOfTheOutput) {
+    dir.write("small.pgm", pgm(160, 120, [](int x, int) { return x; }));
+    dir.write("large.pgm", pgm(4000, 3000, [](int x, int) { return x % 256; }));
+    struct Case {
+        std::vector<std::string> args;
+        int w, h;
+    };
+    for (const Case& c : {Case{{"small.pgm", "--size", "640x480"}, 640, 480}, Case{{"small.pgm"}, 160, 120},
+                          Case{{"small.pgm", "--size", "333x77"}, 333, 77}, Case{{"large.pgm"}, 3200, 2400}}) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", "out.png"});
+        const ProgramRun run = tessarix(args);
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        const std::optional<PngImage> out = read_png(file("out.png"));
+        ASSERT_TRUE(out);
+        EXPECT_EQ(out->width, c.w);
+        EXPECT_EQ(out->height, c.h);
+    }
+}
+
+// The three PNG kinds: the screen's colours, its greys, and one bit.
+TEST_F(Cli, PngKinds) {
+    dir.write("map.pgm", stepMap(640, 480));
+    struct Case {
+        const char* format;
+        int bitDepth, colourType, distinct;  // IHDR fields; colours seen at most
+    };
+    for (const Case& c : {Case{"png", 4, 3, 16}, Case{"png-grey", 8, 0, 16}, Case{"png-mono", 1, 0, 2}}) {
+        ASSERT_EQ(tessarix({"map.pgm", "-o", "out.png", "--format", c.format, "--seed", "4"}).exit_code, 0);
+        const std::string bytes = dir.read("out.png");
+        ASSERT_GT(bytes.size(), 26u);
+        EXPECT_EQ(bytes[24], c.bitDepth) << c.format;
+        EXPECT_EQ(bytes[25], c.colourType) << c.format;
+        const std::optional<PngImage> out = read_png(file("out.png"));
+        ASSERT_TRUE(out);
+        std::map<uint32_t, int> seen;
+        for (uint32_t v : out->rgb) ++seen[v];
+        EXPECT_LE(static_cast<int>(seen.size()), c.distinct) << c.format;
+        EXPECT_GE(static_cast<int>(seen.size()), 2) << c.format;
+    }
+}
+
+// In a pipe: standard input to standard output gives what files give.
+TEST_F(Cli, Pipes) {
+    const std::string map = stepMap(640, 480);
+    dir.write("map.pgm", map);
+    for (const char* format : {"png", "tif"}) {
+        ASSERT_EQ(tessarix({"map.pgm", "-o", std::string("file.") + format, "--seed", "9"}).exit_code, 0);
+        const ProgramRun piped = tessarix({"-", "-o", "-", "--format", format, "--seed", "9"}, map);
+        ASSERT_EQ(piped.exit_code, 0) << piped.err;
+        EXPECT_EQ(piped.out, dir.read(std::string("file.") + format)) << format;
+        EXPECT_EQ(piped.err, "");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A PCX picture is read as the workshop's import reads it: the workshop's own PCX file
+// of a stereogram, read back, is a level picture on the same screen; a picture the
+// import refuses is refused with the import's reason.
+TEST_F(Cli, PcxPicturesAsTheImportReadsThem) {
+    dir.write("map.pgm", stepMap(640, 480));
+    ASSERT_EQ(tessarix({"map.pgm", "-o", "stereo.pcx", "--seed", "2"}).exit_code, 0);
+    ASSERT_EQ(tessarix({"stereo.pcx", "-o", "shown.png", "--map", "absolute", "--format", "png"}).exit_code, 0);
+    ASSERT_EQ(tessarix({"map.pgm", "-o", "stereo.png", "--seed", "2"}).exit_code, 0);
+    const std::optional<PngImage> shown = read_png(file("shown.png")), direct = read_png(file("stereo.png"));
+    ASSERT_TRUE(shown && direct);
+    EXPECT_EQ(shown->width, 640);
+    EXPECT_EQ(shown->height, 480);
+    std::string header = dir.read("stereo.pcx").substr(0, 128);
+    header[9] = static_cast<char>(0x01);  // Xmax 639 -> 383: no layout of the import
+    dir.write("odd.pcx", header + dir.read("stereo.pcx").substr(128));
+    const ProgramRun refused = tessarix({"odd.pcx", "-o", "odd.png"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_NE(refused.err.find("tessarix: odd.pcx: this PCX file has a resolution of 384x480"), std::string::npos) << refused.err;
+    EXPECT_FALSE(exists("odd.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// The workshop's formats need a whole screen: a map of another size is fitted into the
+// 640 x 480 one, in the middle, with background above and below (here 200 x 100, which
+// becomes 640 x 320 from row 80 on).
+TEST_F(Cli, OtherSizesAreFittedIntoTheScreenForTheWorkshopsFormats) {
+    dir.write("wide.pgm", pgm(200, 100, [](int, int) { return 255; }));
+    const ProgramRun run = tessarix({"wide.pgm", "-o", "wide.tif", "--reveal", "wide-depth.png", "--depth", "5"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const ProgramRun size = run_program({imagemagick(), file("wide.tif"), "-format", "%w %h", "info:"}, {}, dir.path());
+    EXPECT_EQ(size.out, "640 480");
+    const std::optional<PngImage> depth = read_png(file("wide-depth.png"));
+    ASSERT_TRUE(depth);
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 80; x < 630; x += 10) wrong += (depth->at(x, y) & 0xFF) != (y >= 80 && y < 400 ? 255u : 0u);
+    EXPECT_LT(wrong, 480 * 55 / 100);
+}
+
+}  // namespace
