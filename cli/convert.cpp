@@ -155,9 +155,10 @@ bool readDosFile(const std::string& name, std::vector<uint8_t>& out) {
     return true;
 }
 
-// The output's name as DOS would have it (8.3, upper case) on drive C:, since some
-// formats record the name they were written under: "out.ps" is C:\OUT.PS, as when
-// typed into the workshop's file selector.
+// The output's name on drive C: as a user would type it into the workshop's file
+// selector, since some formats record the name they were written under: the selector
+// keeps the case typed and adds the format's extension, so "out.ps" is C:\out.ps and
+// "out" C:\out.ps too. Parts longer than 8.3 are cut as DOS cuts them.
 std::string dosNameFor(const std::string& outputName, const char* extension) {
     std::string base = outputName.substr(outputName.find_last_of('/') == std::string::npos ? 0 : outputName.find_last_of('/') + 1);
     if (base.empty() || base == "-") base = std::string("TESSARIX.") + extension;
@@ -167,7 +168,7 @@ std::string dosNameFor(const std::string& outputName, const char* extension) {
         std::string out;
         for (char ch : s) {
             const unsigned char c = static_cast<unsigned char>(ch);
-            if (std::isalnum(c) || std::strchr("_-$~!#%&@^()", ch)) out += static_cast<char>(std::toupper(c));
+            if (std::isalnum(c) || std::strchr("_-$~!#%&@^()", ch)) out += ch;
             if (out.size() == n) break;
         }
         return out;
