@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,41 @@ inline std::string pgm(int w, int h, const std::function<int(int, int)>& grey) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) s += static_cast<char>(grey(x, y));
     return s;
+}
+
+// An 8-bit palette PNG of colour numbers (a function of the pixel) with `colours`
+// palette entries, encoded here with zlib alone.
+inline std::string palettePng(int w, int h, int colours, const std::function<int(int, int)>& number) {
+    auto be32 = [](std::string& s, uint32_t v) {
+        for (int shift : {24, 16, 8, 0}) s += static_cast<char>(v >> shift & 0xFF);
+    };
+    auto chunk = [&](std::string& out, const char* type, const std::string& data) {
+        be32(out, static_cast<uint32_t>(data.size()));
+        const std::string body = type + data;
+        out += body;
+        be32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    };
+    std::string ihdr;
+    be32(ihdr, static_cast<uint32_t>(w));
+    be32(ihdr, static_cast<uint32_t>(h));
+    ihdr += std::string("\x08\x03\x00\x00\x00", 5);  // 8 bits, palette
+    std::string plte;
+    for (int i = 0; i < colours; ++i) plte += {static_cast<char>(i * 16), static_cast<char>(255 - i * 16), static_cast<char>(i * 7)};
+    std::string rows;
+    for (int y = 0; y < h; ++y) {
+        rows += '\0';  // no filter
+        for (int x = 0; x < w; ++x) rows += static_cast<char>(number(x, y));
+    }
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    std::string idat(size, '\0');
+    compress(reinterpret_cast<Bytef*>(idat.data()), &size, reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()));
+    idat.resize(size);
+    std::string png = "\x89PNG\r\n\x1A\n";
+    chunk(png, "IHDR", ihdr);
+    chunk(png, "PLTE", plte);
+    chunk(png, "IDAT", idat);
+    chunk(png, "IEND", "");
+    return png;
 }
 
 // ImageMagick itself, not a stand-in that may shadow it on PATH.

@@ -268,3 +268,49 @@ TEST_F(Cli, OtherSizesAreFittedIntoTheScreenForTheWorkshopsFormats) {
 }
 
 }  // namespace
+
+namespace {
+
+// The number of palette entries of a PNG file (its PLTE chunk), or -1.
+int paletteEntries(const std::string& png) {
+    const std::size_t at = png.find("PLTE");
+    if (at == std::string::npos || at < 4) return -1;
+    uint32_t length = 0;
+    for (std::size_t i = at - 4; i < at; ++i) length = length << 8 | static_cast<uint8_t>(png[i]);
+    return static_cast<int>(length / 3);
+}
+
+// A picture of colour numbers at a screen's size goes onto that screen only when its
+// colours fit the screen's mode: CGA's 320 x 200 shows 4, its 640 x 200 and the
+// Hercules card 2 and the dithered third. One colour more and a PNG is made off the
+// screen in 16 colours, and the workshop's formats fit the picture into 640 x 480.
+TEST_F(Cli, APalettePictureGoesOnItsScreenOnlyWhenItsColoursFit) {
+    struct Case {
+        int w, h, highest;
+        int entries;            // of the PNG's palette
+        int formatW, formatH;   // of the TIFF file
+    };
+    const Case cases[] = {
+        {320, 200, 3, 4, 320, 200},  {320, 200, 4, 16, 640, 480},  {640, 200, 2, 2, 640, 200},
+        {640, 200, 3, 16, 640, 480}, {720, 348, 2, 2, 720, 348},   {720, 348, 3, 16, 640, 480},
+        {640, 350, 15, 16, 640, 350},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " up to colour " + std::to_string(c.highest);
+        // Bands of every colour up to the highest: each at least once.
+        dir.write("levels.png", palettePng(c.w, c.h, 16, [&](int x, int) { return x * (c.highest + 1) / c.w; }));
+        const ProgramRun png = tessarix({"levels.png", "-o", "out.png", "--seed", "1", "--map", "absolute"});
+        ASSERT_EQ(png.exit_code, 0) << what << ": " << png.err;
+        const std::optional<PngImage> out = read_png(file("out.png"));
+        ASSERT_TRUE(out) << what;
+        EXPECT_EQ(out->width, c.w) << what;
+        EXPECT_EQ(out->height, c.h) << what;
+        EXPECT_EQ(paletteEntries(dir.read("out.png")), c.entries) << what;
+        const ProgramRun tif = tessarix({"levels.png", "-o", "out.tif", "--seed", "1", "--map", "absolute"});
+        ASSERT_EQ(tif.exit_code, 0) << what << ": " << tif.err;
+        const ProgramRun size = run_program({imagemagick(), file("out.tif"), "-format", "%w %h", "info:"}, {}, dir.path());
+        EXPECT_EQ(size.out, std::to_string(c.formatW) + " " + std::to_string(c.formatH)) << what;
+    }
+}
+
+}  // namespace
