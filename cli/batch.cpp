@@ -121,7 +121,7 @@ int runHere(const Job& job, const RunSettings& run, const char* argv0) {
     jobInProgress = &job;
     std::atexit(reportUnfinishedJob);
     // The input first: a picture that needs no work folder spares making one.
-    std::vector<uint8_t> input;
+    FileBytes input;
     std::string fault = readWholeFile(job.input, input);
     if (fault.empty()) fault = startMachine(argv0, needsWorkFolder(run, &input));
     if (fault.empty()) fault = runJob(job, run, stdoutFd, &input);
@@ -136,15 +136,16 @@ int runHere(const Job& job, const RunSettings& run, const char* argv0) {
 }  // namespace
 
 bool jobsNeedWorkFolder(const std::vector<Job>& jobs, const RunSettings& run) {
-    const std::vector<uint8_t> plain = {0};
+    const FileBytes plain = FileBytes::copyOf({0});
     if (needsWorkFolder(run, &plain)) return true;
     for (const Job& j : jobs) {
         if (j.input == "-") return true;
         const int fd = ::open(j.input.c_str(), O_RDONLY | O_CLOEXEC);
-        std::vector<uint8_t> first(1, 0);
-        const bool read = fd >= 0 && ::read(fd, first.data(), 1) == 1;
+        uint8_t first = 0;
+        const bool read = fd >= 0 && ::read(fd, &first, 1) == 1;
         if (fd >= 0) ::close(fd);
-        if (read && needsWorkFolder(run, &first)) return true;
+        const FileBytes start = FileBytes::copyOf({first});
+        if (read && needsWorkFolder(run, &start)) return true;
     }
     return false;
 }

@@ -31,7 +31,9 @@ const ScreenSize* screenOfMode(int mode) {
 
 int highestColour(const Picture& p) {
     if (p.kind != Picture::Kind::indexed) return 0;
-    return p.samples.empty() ? 0 : *std::max_element(p.samples.begin(), p.samples.end());
+    int highest = 0;
+    for (std::size_t i = 0; i < p.samples.size(); ++i) highest = std::max<int>(highest, p.samples[i]);
+    return highest;
 }
 
 // A default repeat width: about a tenth of the width, within the generator's range,
@@ -118,10 +120,14 @@ std::optional<Picture> placedOnCanvas(const Picture& p, const Canvas& c) {
     out.width = c.width;
     out.height = c.height;
     const std::size_t ch = static_cast<std::size_t>(fitted.channels());
-    out.samples.assign(static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height) * ch, 0);
-    for (int y = 0; y < fitted.height; ++y)
-        std::copy_n(fitted.samples.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * static_cast<std::size_t>(fitted.width) * ch),
-                    static_cast<std::size_t>(fitted.width) * ch,
-                    out.samples.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(y + c.pictureY) * static_cast<std::size_t>(c.width) + static_cast<std::size_t>(c.pictureX)) * ch));
+    const std::size_t rowSamples = static_cast<std::size_t>(fitted.width) * ch;
+    auto place = [&](auto* to, const auto* from) {
+        std::fill_n(to, out.sampleCount(), 0);
+        for (int y = 0; y < fitted.height; ++y)
+            std::copy_n(from + static_cast<std::size_t>(y) * rowSamples, rowSamples,
+                        to + (static_cast<std::size_t>(y + c.pictureY) * static_cast<std::size_t>(c.width) + static_cast<std::size_t>(c.pictureX)) * ch);
+    };
+    if (fitted.samples.wide()) place(out.samples.makeWords(out.sampleCount()), fitted.samples.words());
+    else place(out.samples.makeBytes(out.sampleCount()), fitted.samples.bytes());
     return out;
 }

@@ -55,8 +55,12 @@ void levelsOfStrip(uint8_t* strip, unsigned k, unsigned width, unsigned height) 
         const int py = static_cast<int>(y);
         std::memset(out, 0, width);
         if (py < c.pictureY || py >= c.pictureY + c.pictureHeight) continue;
-        if (p.kind == Picture::Kind::grey) {
-            const uint16_t* row = p.samples.data() + static_cast<std::size_t>(py) * static_cast<std::size_t>(p.width);
+        const std::size_t rowStart = static_cast<std::size_t>(py) * static_cast<std::size_t>(p.width);
+        if (p.kind == Picture::Kind::grey && p.samples.wide()) {
+            const uint16_t* row = p.samples.words() + rowStart;
+            for (int x = from; x < to; ++x) out[x - x0] = static_cast<uint8_t>(levelOf[row[x]]);
+        } else if (p.kind == Picture::Kind::grey) {
+            const uint8_t* row = p.samples.bytes() + rowStart;
             for (int x = from; x < to; ++x) out[x - x0] = static_cast<uint8_t>(levelOf[row[x]]);
         } else {
             for (int x = from; x < to; ++x) out[x - x0] = static_cast<uint8_t>(levelOf[p.lightness(x, py)]);
@@ -258,7 +262,8 @@ Conversion convertPicture(const Picture& input, const ConversionSettings& s) {
         }
     }
     mouse_show();
-    if (screenBuffer)
+    // On the screen only the reveal view reads the dots again.
+    if (screenBuffer && s.reveal)
         dots.assign(screenBuffer, screenBuffer + static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height) / 2);
 
     result.fault = messageFault(c);

@@ -1,10 +1,14 @@
 #include "cli/files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -28,35 +32,85 @@ bool writeAll(int fd, const uint8_t* data, std::size_t n) {
 
 }  // namespace
 
-std::string readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+FileBytes FileBytes::copyOf(std::vector<uint8_t> v) {
+    auto held = std::make_shared<const std::vector<uint8_t>>(std::move(v));
+    FileBytes f;
+    f.bytes = held->data();
+    f.count = held->size();
+    f.owner = std::move(held);
+    return f;
+}
+
+namespace {
+
+// A file that shrinks while it is mapped faults on the pages it lost: the process
+// ends with one line saying so, as for any other fault of the input.
+const char* mappedFileName = nullptr;
+void onLostPage(int) {
+    const char* name = mappedFileName ? mappedFileName : "the input";
+    const char intro[] = "tessarix: ", outro[] = ": the file changed while it was read\n";
+    [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, intro, sizeof intro - 1);
+    n = ::write(STDERR_FILENO, name, std::strlen(name));
+    n = ::write(STDERR_FILENO, outro, sizeof outro - 1);
+    _exit(1);
+}
+
+// From a pipe or a terminal: into a block that grows, never filled in advance.
+std::string readStream(int fd, FileBytes& out) {
+    std::unique_ptr<uint8_t, decltype(&std::free)> block(nullptr, &std::free);
+    std::size_t capacity = 0, size = 0;
+    for (;;) {
+        if (capacity - size < 65536) {
+            capacity = std::max<std::size_t>(capacity * 2, std::size_t{1} << 18);
+            auto* grown = static_cast<uint8_t*>(std::realloc(block.get(), capacity));
+            if (!grown) return "not enough memory to read the file";
+            static_cast<void>(block.release());
+            block.reset(grown);
+        }
+        const ssize_t n = ::read(fd, block.get() + size, capacity - size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return failure("cannot read");
+        if (n == 0) break;
+        size += static_cast<std::size_t>(n);
+        if (size > max_input_bytes) return "the file is larger than 1 GiB";
+    }
+    out.bytes = block.get();
+    out.count = size;
+    out.owner = std::shared_ptr<const void>(block.release(), [](const void* p) { std::free(const_cast<void*>(p)); });
+    return "";
+}
+
+}  // namespace
+
+std::string readWholeFile(const std::string& path, FileBytes& out) {
+    out = FileBytes{};
     const bool standardInput = path == "-";
     const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return failure("cannot open");
+    struct Closer {
+        int fd;
+        bool own;
+        ~Closer() {
+            if (own) ::close(fd);
+        }
+    } closer{fd, !standardInput};
     struct stat st{};
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        if (!standardInput) ::close(fd);
-        return "is a folder, not a picture";
-    }
-    out.clear();
-    if (st.st_size > 0 && static_cast<std::size_t>(st.st_size) <= max_input_bytes) out.reserve(static_cast<std::size_t>(st.st_size));
-    uint8_t block[65536];
-    std::string fault;
-    for (;;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            fault = failure("cannot read");
-            break;
-        }
-        if (n == 0) break;
-        if (out.size() + static_cast<std::size_t>(n) > max_input_bytes) {
-            fault = "the file is larger than 1 GiB";
-            break;
-        }
-        out.insert(out.end(), block, block + n);
-    }
-    if (!standardInput) ::close(fd);
-    return fault;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) return "is a folder, not a picture";
+    if (!S_ISREG(st.st_mode) || st.st_size <= 0) return readStream(fd, out);
+    if (static_cast<uint64_t>(st.st_size) > max_input_bytes) return "the file is larger than 1 GiB";
+    const std::size_t size = static_cast<std::size_t>(st.st_size);
+    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (map == MAP_FAILED) return readStream(fd, out);
+    static std::string name;
+    name = standardInput ? "standard input" : path;
+    mappedFileName = name.c_str();
+    struct sigaction lost{};
+    lost.sa_handler = onLostPage;
+    sigaction(SIGBUS, &lost, nullptr);
+    out.bytes = static_cast<const uint8_t*>(map);
+    out.count = size;
+    out.owner = std::shared_ptr<const void>(map, [size](const void* p) { munmap(const_cast<void*>(p), size); });
+    return "";
 }
 
 std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes, int stdoutFd) {
@@ -65,19 +119,33 @@ std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& 
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     // A file without a name first, given its name when complete: one change of the
     // folder, where a batch's workers would otherwise queue twice for each file.
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string hidden = folder + (folder.back() == '/' ? "" : "/") + "." + name + ".tessarix-";
     const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (unnamed >= 0) {
         const bool written = writeAll(unnamed, bytes.data(), bytes.size());
         const std::string self = "/proc/self/fd/" + std::to_string(unnamed);
-        const bool named = written && linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
-        const int saved = errno;
+        bool named = written && linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        int saved = errno;
+        // An older file of that name: the new one gets a hidden name of its own and
+        // replaces it in one step, without being written again.
+        for (unsigned attempt = 0; written && !named && saved == EEXIST && attempt < 64; ++attempt) {
+            const std::string temp = hidden + std::to_string(getpid()) + "-" + std::to_string(attempt);
+            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+                if (errno != EEXIST) break;
+                continue;
+            }
+            named = std::rename(temp.c_str(), path.c_str()) == 0;
+            saved = errno;
+            if (!named) ::unlink(temp.c_str());
+            break;
+        }
         ::close(unnamed);
         if (named) return "";
         if (!written) return "cannot write " + path + ": " + std::strerror(saved);
-        // The name is taken (an older file is replaced below) or links are not offered.
     }
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder + (folder.back() == '/' ? "" : "/") + "." + name + ".tessarix-XXXXXX";
+    // No unnamed files or no links from them here: a named temporary file, renamed.
+    std::string temp = hidden + "XXXXXX";
     std::vector<char> t(temp.begin(), temp.end());
     t.push_back('\0');
     const int fd = mkstemp(t.data());

@@ -19,7 +19,7 @@ PatternCache pattern;
 std::string loadPattern(const std::string& path) {
     if (pattern.path == path && (pattern.picture || !pattern.fault.empty())) return pattern.fault;
     pattern = PatternCache{path, "", std::nullopt};
-    std::vector<uint8_t> bytes;
+    FileBytes bytes;
     Picture p;
     std::string fault = readWholeFile(path, bytes);
     if (fault.empty()) fault = readPicture(bytes, p);
@@ -30,11 +30,11 @@ std::string loadPattern(const std::string& path) {
 
 }  // namespace
 
-bool needsWorkFolder(const RunSettings& run, const std::vector<uint8_t>* input) {
+bool needsWorkFolder(const RunSettings& run, const FileBytes* input) {
     return run.conversion.kind->format != 0 || !run.patternPath.empty() || !input || (!input->empty() && (*input)[0] == 0x0A);
 }
 
-std::string runJob(const Job& job, const RunSettings& run, int stdoutFd, std::vector<uint8_t>* input) {
+std::string runJob(const Job& job, const RunSettings& run, int stdoutFd, FileBytes* input) {
     ConversionSettings s = run.conversion;
     if (!run.patternPath.empty()) {
         if (std::string fault = loadPattern(run.patternPath); !fault.empty()) return fault;
@@ -42,12 +42,13 @@ std::string runJob(const Job& job, const RunSettings& run, int stdoutFd, std::ve
     }
     s.reveal = !job.reveal.empty();
     s.outputName = job.output;
-    std::vector<uint8_t> bytes;
-    if (input) bytes.swap(*input);
+    FileBytes bytes;
+    if (input) std::swap(bytes, *input);
     else if (std::string fault = readWholeFile(job.input, bytes); !fault.empty()) return fault;
     Picture picture;
     if (std::string fault = readPicture(bytes, picture); !fault.empty()) return fault;
-    std::vector<uint8_t>().swap(bytes);
+    // The picture may keep the file's bytes (its samples lie in them); nothing else does.
+    bytes = FileBytes{};
     const Conversion c = convertPicture(picture, s);
     if (!c.fault.empty()) return c.fault;
     if (c.output.empty()) return "the output could not be made";

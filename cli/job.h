@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/convert.h"
+#include "cli/files.h"
 
 struct Job {
     std::string input;   // "-": standard input
@@ -20,8 +21,8 @@ struct RunSettings {
 // Converts one job on the running machine; "" or the fault (without the file's name).
 // Writes nothing unless everything succeeded. `input` holds the input's bytes when they
 // were read already.
-std::string runJob(const Job& job, const RunSettings& run, int stdoutFd, std::vector<uint8_t>* input = nullptr);
+std::string runJob(const Job& job, const RunSettings& run, int stdoutFd, FileBytes* input = nullptr);
 
 // Whether a run needs the machine's work folder: a driver writes the output, or a PCX
 // picture is read (the input's first bytes, when known, tell).
-bool needsWorkFolder(const RunSettings& run, const std::vector<uint8_t>* input);
+bool needsWorkFolder(const RunSettings& run, const FileBytes* input);

@@ -2,6 +2,33 @@
 
 #include <cstring>
 
+uint8_t* Samples::makeBytes(std::size_t count) {
+    std::shared_ptr<uint8_t[]> block(new uint8_t[count]);
+    uint8_t* p = block.get();
+    owner_ = std::move(block);
+    bytes_ = p;
+    words_ = nullptr;
+    count_ = count;
+    return p;
+}
+
+uint16_t* Samples::makeWords(std::size_t count) {
+    std::shared_ptr<uint16_t[]> block(new uint16_t[count]);
+    uint16_t* p = block.get();
+    owner_ = std::move(block);
+    bytes_ = nullptr;
+    words_ = p;
+    count_ = count;
+    return p;
+}
+
+void Samples::borrow(const FileBytes& file, std::size_t at, std::size_t count) {
+    owner_ = file.owner;
+    bytes_ = file.data() + at;
+    words_ = nullptr;
+    count_ = count;
+}
+
 uint32_t Picture::lightness(int x, int y) const {
     if (kind != Kind::rgb) return at(x, y);
     return (299u * at(x, y, 0) + 587u * at(x, y, 1) + 114u * at(x, y, 2) + 500u) / 1000u;
@@ -16,7 +43,7 @@ std::string checkPictureSize(uint64_t width, uint64_t height) {
     return "";
 }
 
-std::string readPicture(const std::vector<uint8_t>& bytes, Picture& into) {
+std::string readPicture(const FileBytes& bytes, Picture& into) {
     static constexpr uint8_t png_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.empty()) return "the file is empty";
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), png_signature, 8) == 0) return readPng(bytes, into);

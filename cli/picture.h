@@ -2,18 +2,48 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
+
+#include "cli/files.h"
+
+// The samples of a picture, shared by its copies and never changed once made: a byte a
+// sample where the values fit (most depth maps, every colour number), read in place
+// from the file where its layout allows, and 16 bits otherwise.
+class Samples {
+public:
+    // A fresh block of `count` samples for the caller to fill before the picture is
+    // shared; its contents are undefined until then.
+    uint8_t* makeBytes(std::size_t count);
+    uint16_t* makeWords(std::size_t count);
+    // Samples that lie in `file` from `at` on.
+    void borrow(const FileBytes& file, std::size_t at, std::size_t count);
+
+    bool wide() const { return words_ != nullptr; }
+    std::size_t size() const { return count_; }
+    const uint8_t* bytes() const { return bytes_; }   // when not wide
+    const uint16_t* words() const { return words_; }  // when wide
+    uint16_t operator[](std::size_t i) const { return words_ ? words_[i] : bytes_[i]; }
+
+private:
+    std::shared_ptr<const void> owner_;
+    const uint8_t* bytes_ = nullptr;
+    const uint16_t* words_ = nullptr;
+    std::size_t count_ = 0;
+};
 
 struct Picture {
     enum class Kind { grey, rgb, indexed };
     Kind kind = Kind::grey;
     int width = 0, height = 0;
     uint16_t maxValue = 255;        // of grey and rgb samples; colour numbers are 0..15
-    std::vector<uint16_t> samples;  // grey and indexed: one a pixel; rgb: three
+    Samples samples;                // grey and indexed: one a pixel; rgb: three
     int pcxMode = -1;               // a PCX picture: the video mode the import shows it in
 
     int channels() const { return kind == Kind::rgb ? 3 : 1; }
+    std::size_t sampleCount() const {
+        return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels());
+    }
     uint16_t at(int x, int y, int c = 0) const {
         return samples[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
                            static_cast<std::size_t>(channels()) + static_cast<std::size_t>(c)];
@@ -28,10 +58,10 @@ constexpr uint64_t max_picture_pixels = uint64_t{1} << 26;
 
 // Reads a PNG, PGM/PPM or PCX picture from its bytes; gives back a fault line, or ""
 // when `into` holds the picture.
-std::string readPicture(const std::vector<uint8_t>& bytes, Picture& into);
-std::string readPng(const std::vector<uint8_t>& bytes, Picture& into);
-std::string readPnm(const std::vector<uint8_t>& bytes, Picture& into);
-std::string readPcx(const std::vector<uint8_t>& bytes, Picture& into);
+std::string readPicture(const FileBytes& bytes, Picture& into);
+std::string readPng(const FileBytes& bytes, Picture& into);
+std::string readPnm(const FileBytes& bytes, Picture& into);
+std::string readPcx(const FileBytes& bytes, Picture& into);
 
 // "" when the size may be read, else the fault.
 std::string checkPictureSize(uint64_t width, uint64_t height);

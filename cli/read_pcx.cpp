@@ -37,7 +37,7 @@ std::string decode(dos::File* f, const PcxHeader& h) {
 
 }  // namespace
 
-std::string readPcx(const std::vector<uint8_t>& bytes, Picture& into) {
+std::string readPcx(const FileBytes& bytes, Picture& into) {
     if (bytes.size() < pcx_header_bytes) return "this file is incomplete or has been corrupted (a short header)";
     const PcxHeader h = readPcxHeader(bytes.data());
     if (h.signature != pcx_signature) return "that file does not appear to be a PCX file";
@@ -65,7 +65,7 @@ std::string readPcx(const std::vector<uint8_t>& bytes, Picture& into) {
     p.width = screen_width();
     p.height = screen_height();
     p.pcxMode = format->videoMode;
-    p.samples.assign(vga::pixels(), vga::pixels() + static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height));
+    std::copy_n(vga::pixels(), p.sampleCount(), p.samples.makeBytes(p.sampleCount()));
     into = std::move(p);
     return "";
 }

@@ -2,6 +2,7 @@
 // every bit depth. Transparency darkens towards the background (alpha 0 is far away).
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 
@@ -10,7 +11,7 @@
 namespace {
 
 struct Source {
-    const std::vector<uint8_t>* bytes;
+    const FileBytes* bytes;
     std::size_t at = 0;
     std::string fault;
 };
@@ -35,7 +36,7 @@ void onWarning(png_structp, png_const_charp) {}
 
 // Everything made between setjmp and the end lives in the caller's objects, which
 // outlive a longjmp back here.
-bool decode(png_structp png, png_infop info, Source& source, Picture& into, std::vector<uint8_t>& rows,
+bool decode(png_structp png, png_infop info, Source& source, Picture& p, std::vector<uint8_t>& rows,
             std::vector<png_bytep>& pointers) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, &source, readBytes);
@@ -60,40 +61,55 @@ bool decode(png_structp png, png_infop info, Source& source, Picture& into, std:
     const int channels = png_get_channels(png, info);
     const int bits = png_get_bit_depth(png, info);
     const std::size_t rowBytes = png_get_rowbytes(png, info);
-    rows.resize(rowBytes * h);
-    pointers.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) pointers[y] = rows.data() + rowBytes * y;
-    png_read_image(png, pointers.data());
 
-    into = Picture{};
-    into.width = static_cast<int>(w);
-    into.height = static_cast<int>(h);
+    p.width = static_cast<int>(w);
+    p.height = static_cast<int>(h);
     const bool palette = type == PNG_COLOR_TYPE_PALETTE;
     const bool colour = !palette && channels >= 3;
     const bool alpha = !palette && (channels == 2 || channels == 4);
-    into.kind = palette ? Picture::Kind::indexed : colour ? Picture::Kind::rgb : Picture::Kind::grey;
-    into.maxValue = palette ? 255 : bits == 16 ? 65535 : 255;
-    const int out = into.channels();
-    into.samples.resize(static_cast<std::size_t>(w) * h * static_cast<std::size_t>(out));
-    std::size_t i = 0;
-    for (png_uint_32 y = 0; y < h; ++y) {
-        const uint8_t* row = pointers[y];
-        for (png_uint_32 x = 0; x < w; ++x) {
-            auto sample = [&](int c) -> uint32_t {
-                const std::size_t k = static_cast<std::size_t>(x) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c);
-                return bits == 16 ? static_cast<uint32_t>(row[2 * k] << 8 | row[2 * k + 1]) : row[k];
-            };
-            const uint32_t a = alpha ? sample(channels - 1) : into.maxValue;
-            for (int c = 0; c < out; ++c)
-                into.samples[i++] = static_cast<uint16_t>((sample(c) * a + into.maxValue / 2) / into.maxValue);
+    p.kind = palette ? Picture::Kind::indexed : colour ? Picture::Kind::rgb : Picture::Kind::grey;
+    p.maxValue = palette ? 255 : bits == 16 ? 65535 : 255;
+    const std::size_t count = p.sampleCount();
+    // Bytes without alpha are the samples as libpng gives them: decoded in place.
+    const bool inPlace = bits == 8 && !alpha;
+    uint8_t* target = nullptr;
+    if (inPlace) {
+        target = p.samples.makeBytes(count);
+    } else {
+        rows.resize(rowBytes * h);
+        target = rows.data();
+    }
+    pointers.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) pointers[y] = target + rowBytes * y;
+    png_read_image(png, pointers.data());
+
+    if (!inPlace) {
+        const int out = p.channels();
+        uint8_t* bytesOut = bits == 16 ? nullptr : p.samples.makeBytes(count);
+        uint16_t* wordsOut = bits == 16 ? p.samples.makeWords(count) : nullptr;
+        std::size_t i = 0;
+        for (png_uint_32 y = 0; y < h; ++y) {
+            const uint8_t* row = pointers[y];
+            for (png_uint_32 x = 0; x < w; ++x) {
+                auto sample = [&](int c) -> uint32_t {
+                    const std::size_t k = static_cast<std::size_t>(x) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c);
+                    return bits == 16 ? static_cast<uint32_t>(row[2 * k] << 8 | row[2 * k + 1]) : row[k];
+                };
+                const uint32_t a = alpha ? sample(channels - 1) : p.maxValue;
+                for (int c = 0; c < out; ++c) {
+                    const uint32_t v = (sample(c) * a + p.maxValue / 2) / p.maxValue;
+                    if (wordsOut) wordsOut[i++] = static_cast<uint16_t>(v);
+                    else bytesOut[i++] = static_cast<uint8_t>(v);
+                }
+            }
         }
     }
     if (palette) {
-        for (uint16_t v : into.samples)
-            if (v > 15) {
-                source.fault = "palette picture uses colour number " + std::to_string(v) + "; colour numbers stop at 15";
-                return false;
-            }
+        const uint8_t* n = p.samples.bytes();
+        if (const uint8_t* high = std::find_if(n, n + count, [](uint8_t v) { return v > 15; }); high != n + count) {
+            source.fault = "palette picture uses colour number " + std::to_string(*high) + "; colour numbers stop at 15";
+            return false;
+        }
     }
     png_read_end(png, nullptr);
     return true;
@@ -101,7 +117,7 @@ bool decode(png_structp png, png_infop info, Source& source, Picture& into, std:
 
 }  // namespace
 
-std::string readPng(const std::vector<uint8_t>& bytes, Picture& into) {
+std::string readPng(const FileBytes& bytes, Picture& into) {
     // The size first, from the header chunk that must come first, so that a header that
     // claims a huge picture is refused before anything else is read.
     if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
@@ -116,8 +132,10 @@ std::string readPng(const std::vector<uint8_t>& bytes, Picture& into) {
     png_infop info = png_create_info_struct(png);
     std::vector<uint8_t> rows;
     std::vector<png_bytep> pointers;
-    const bool ok = info && decode(png, info, source, into, rows, pointers);
+    Picture work;
+    const bool ok = info && decode(png, info, source, work, rows, pointers);
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (!ok) return source.fault.empty() ? "damaged PNG" : source.fault;
+    into = std::move(work);
     return "";
 }

@@ -1,5 +1,6 @@
 // Netpbm grey and colour maps: PGM and PPM, plain (P2, P3) and raw (P5, P6), with a
 // maximum value up to 65535.
+#include <algorithm>
 #include <cctype>
 
 #include "cli/picture.h"
@@ -7,7 +8,7 @@
 namespace {
 
 struct Cursor {
-    const std::vector<uint8_t>& bytes;
+    const FileBytes& bytes;
     std::size_t at = 0;
 
     void skipSpaceAndComments() {
@@ -36,7 +37,7 @@ struct Cursor {
 
 }  // namespace
 
-std::string readPnm(const std::vector<uint8_t>& bytes, Picture& into) {
+std::string readPnm(const FileBytes& bytes, Picture& into) {
     const char kindLetter = static_cast<char>(bytes[1]);
     const bool plain = kindLetter == '2' || kindLetter == '3';
     const bool colour = kindLetter == '3' || kindLetter == '6';
@@ -50,25 +51,35 @@ std::string readPnm(const std::vector<uint8_t>& bytes, Picture& into) {
     p.width = static_cast<int>(w);
     p.height = static_cast<int>(h);
     p.maxValue = static_cast<uint16_t>(maxValue);
-    const std::size_t count = static_cast<std::size_t>(w * h) * static_cast<std::size_t>(p.channels());
-    p.samples.resize(count);
+    const std::size_t count = p.sampleCount();
+    const bool narrow = maxValue <= 255;
     if (plain) {
+        uint8_t* bytesOut = narrow ? p.samples.makeBytes(count) : nullptr;
+        uint16_t* wordsOut = narrow ? nullptr : p.samples.makeWords(count);
         for (std::size_t i = 0; i < count; ++i) {
             uint64_t v = 0;
             if (!c.number(v)) return "the picture data ends early or is damaged";
             if (v > maxValue) return "a sample is above the maximum value";
-            p.samples[i] = static_cast<uint16_t>(v);
+            if (narrow) bytesOut[i] = static_cast<uint8_t>(v);
+            else wordsOut[i] = static_cast<uint16_t>(v);
         }
     } else {
         if (c.at >= bytes.size() || !std::isspace(bytes[c.at])) return "damaged PGM/PPM header";
         ++c.at;  // the one white-space byte before the data
-        const std::size_t each = maxValue > 255 ? 2 : 1;
+        const std::size_t each = narrow ? 1 : 2;
         if (bytes.size() - c.at < count * each) return "the picture data ends early";
         const uint8_t* d = bytes.data() + c.at;
-        for (std::size_t i = 0; i < count; ++i) {
-            const unsigned v = each == 2 ? static_cast<unsigned>(d[2 * i] << 8 | d[2 * i + 1]) : d[i];
-            if (v > maxValue) return "a sample is above the maximum value";
-            p.samples[i] = static_cast<uint16_t>(v);
+        if (narrow) {
+            // A byte a sample, as the engine reads them: used where it lies in the file.
+            if (maxValue < 255 && *std::max_element(d, d + count) > maxValue) return "a sample is above the maximum value";
+            p.samples.borrow(bytes, c.at, count);
+        } else {
+            uint16_t* out = p.samples.makeWords(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                const unsigned v = static_cast<unsigned>(d[2 * i] << 8 | d[2 * i + 1]);
+                if (v > maxValue) return "a sample is above the maximum value";
+                out[i] = static_cast<uint16_t>(v);
+            }
         }
     }
     into = std::move(p);

@@ -40,12 +40,13 @@ Picture nearest(const Picture& p, int width, int height) {
     Picture out = p;
     out.width = width;
     out.height = height;
-    out.samples.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    // Colour numbers: a byte each.
+    uint8_t* samples = out.samples.makeBytes(out.sampleCount());
     for (int y = 0; y < height; ++y) {
         const int sy = static_cast<int>((static_cast<int64_t>(y) * 2 + 1) * p.height / (2 * int64_t{height}));
         for (int x = 0; x < width; ++x) {
             const int sx = static_cast<int>((static_cast<int64_t>(x) * 2 + 1) * p.width / (2 * int64_t{width}));
-            out.samples[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = p.at(sx, sy);
+            samples[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = static_cast<uint8_t>(p.at(sx, sy));
         }
     }
     return out;
@@ -70,15 +71,20 @@ Picture scaledPicture(const Picture& p, int width, int height) {
     Picture out = p;
     out.width = width;
     out.height = height;
-    out.samples.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(ch), 0);
+    const bool sixteen = p.maxValue > 255;
+    uint16_t* words = sixteen ? out.samples.makeWords(out.sampleCount()) : nullptr;
+    uint8_t* bytes = sixteen ? nullptr : out.samples.makeBytes(out.sampleCount());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < ch; ++c) {
                 double sum = 0;
                 for (const Tap& t : down[static_cast<std::size_t>(y)])
                     sum += t.weight * wide[(static_cast<std::size_t>(t.index) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * static_cast<std::size_t>(ch) + static_cast<std::size_t>(c)];
-                out.samples[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * static_cast<std::size_t>(ch) + static_cast<std::size_t>(c)] =
-                    static_cast<uint16_t>(std::clamp(std::lround(sum), 0L, static_cast<long>(p.maxValue)));
+                const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+                                          static_cast<std::size_t>(ch) + static_cast<std::size_t>(c);
+                const long v = std::clamp(std::lround(sum), 0L, static_cast<long>(p.maxValue));
+                if (sixteen) words[i] = static_cast<uint16_t>(v);
+                else bytes[i] = static_cast<uint8_t>(v);
             }
     return out;
 }
