@@ -43,25 +43,33 @@ struct DepthSource {
 };
 DepthSource depth;
 
+template <typename Sample>
+void lookUpLevels(uint8_t* __restrict__ out, const Sample* __restrict__ samples, const int8_t* __restrict__ levelOf, int n) {
+    for (int i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(levelOf[samples[i]]);
+}
+
 void levelsOfStrip(uint8_t* strip, unsigned k, unsigned width, unsigned height) {
     const Picture& p = *depth.picture;
     const Canvas& c = *depth.canvas;
     const int8_t* levelOf = depth.levelOf.data();
-    // The strip's columns that lie on the picture; the rest is background.
+    // The strip's columns that lie on the picture; the rest is background (level 0).
     const int x0 = static_cast<int>(k * width);
     const int from = std::max(x0, c.pictureX), to = std::min(x0 + static_cast<int>(width), c.pictureX + c.pictureWidth);
+    const int lead = std::clamp(from - x0, 0, static_cast<int>(width)), used = std::max(0, to - from);
     for (unsigned y = 0; y < height; ++y) {
         uint8_t* out = strip + y * width;
         const int py = static_cast<int>(y);
-        std::memset(out, 0, width);
-        if (py < c.pictureY || py >= c.pictureY + c.pictureHeight) continue;
+        if (used == 0 || py < c.pictureY || py >= c.pictureY + c.pictureHeight) {
+            std::memset(out, 0, width);
+            continue;
+        }
+        std::memset(out, 0, static_cast<std::size_t>(lead));
+        std::memset(out + lead + used, 0, width - static_cast<unsigned>(lead + used));
         const std::size_t rowStart = static_cast<std::size_t>(py) * static_cast<std::size_t>(p.width);
         if (p.kind == Picture::Kind::grey && p.samples.wide()) {
-            const uint16_t* row = p.samples.words() + rowStart;
-            for (int x = from; x < to; ++x) out[x - x0] = static_cast<uint8_t>(levelOf[row[x]]);
+            lookUpLevels(out + lead, p.samples.words() + rowStart + from, levelOf, used);
         } else if (p.kind == Picture::Kind::grey) {
-            const uint8_t* row = p.samples.bytes() + rowStart;
-            for (int x = from; x < to; ++x) out[x - x0] = static_cast<uint8_t>(levelOf[row[x]]);
+            lookUpLevels(out + lead, p.samples.bytes() + rowStart + from, levelOf, used);
         } else {
             for (int x = from; x < to; ++x) out[x - x0] = static_cast<uint8_t>(levelOf[p.lightness(x, py)]);
         }
@@ -228,6 +236,9 @@ Conversion convertPicture(const Picture& input, const ConversionSettings& s) {
     freshDotIndex = 0;
     preparePass(1);
     setPassGeometry(c);
+    // Nobody watches the screen: no progress marks on it, no strip to show.
+    stereoPass.showStripProgress = noProgress;
+    stereoPass.writeStrip = noStrip;
 
     dos::File* stream = nullptr;
     const OutputFormat& format = outputFormats[static_cast<std::size_t>(s.kind->format)];

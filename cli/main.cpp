@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
     run.patternPath = o.pattern;
     if (o.pattern == "-" && standardInputs) return usage("standard input cannot be both a picture and the pattern");
 
-    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    // One file needs no workers, nor the count of cores, which is read from a file.
+    const long cores = o.jobs || jobs.size() == 1 ? 1 : sysconf(_SC_NPROCESSORS_ONLN);
     const int workers = o.jobs ? o.jobs : static_cast<int>(cores > 0 ? cores : 1);
     const bool progress = !o.quiet && jobs.size() > 1 && isatty(STDERR_FILENO);
     return runBatch(jobs, run, workers, progress, argv[0]);

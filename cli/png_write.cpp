@@ -38,8 +38,9 @@ bool encode(png_structp png, png_infop info, const Layout& l, const uint8_t* pix
         if (l.bitDepth == 8) {
             std::copy_n(p, l.width, row.begin());
         } else if (l.bitDepth == 4) {
-            for (int x = 0; x + 1 < l.width; x += 2)
-                row[static_cast<std::size_t>(x / 2)] = static_cast<uint8_t>((p[x] & 0x0F) << 4 | (p[x + 1] & 0x0F));
+            const std::size_t pairs = static_cast<std::size_t>(l.width) / 2;
+            uint8_t* __restrict__ packed = row.data();
+            for (std::size_t i = 0; i < pairs; ++i) packed[i] = static_cast<uint8_t>((p[2 * i] & 0x0F) << 4 | (p[2 * i + 1] & 0x0F));
             if (l.width % 2) row.back() = static_cast<uint8_t>((p[l.width - 1] & 0x0F) << 4);
         } else {
             std::fill(row.begin(), row.end(), 0);
