@@ -125,20 +125,35 @@ std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& 
     if (unnamed >= 0) {
         const bool written = writeAll(unnamed, bytes.data(), bytes.size());
         const std::string self = "/proc/self/fd/" + std::to_string(unnamed);
-        bool named = written && linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
-        int saved = errno;
-        // An older file of that name: the new one gets a hidden name of its own and
-        // replaces it in one step, without being written again.
-        for (unsigned attempt = 0; written && !named && saved == EEXIST && attempt < 64; ++attempt) {
-            const std::string temp = hidden + std::to_string(getpid()) + "-" + std::to_string(attempt);
-            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-                if (errno != EEXIST) break;
-                continue;
-            }
-            named = std::rename(temp.c_str(), path.c_str()) == 0;
+        bool named = false;
+        int saved = written ? 0 : errno;
+        // An older file of that name steps aside under a hidden name, the new one takes
+        // the name, and the old one goes. Renaming the new file over the old one would
+        // make ext4 write the new file's blocks out there and then, and a batch's
+        // workers would queue behind each other on the disk for it.
+        for (unsigned attempt = 0; written && attempt < 8; ++attempt) {
+            named = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
             saved = errno;
-            if (!named) ::unlink(temp.c_str());
-            break;
+            if (named || saved != EEXIST) break;
+            struct stat old{};
+            if (lstat(path.c_str(), &old) != 0) continue;  // gone meanwhile
+            if (!S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) break;
+            const std::string aside = hidden + std::to_string(getpid()) + "-" + std::to_string(attempt);
+            if (std::rename(path.c_str(), aside.c_str()) != 0) {
+                saved = errno;
+                if (saved == ENOENT) continue;
+                break;
+            }
+            named = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+            saved = errno;
+            if (named) {
+                ::unlink(aside.c_str());
+                break;
+            }
+            // The old file goes back, unless the name was taken meanwhile.
+            static_cast<void>(::link(aside.c_str(), path.c_str()));
+            ::unlink(aside.c_str());
+            if (saved != EEXIST) break;
         }
         ::close(unnamed);
         if (named) return "";

@@ -136,3 +136,33 @@ TEST_F(Cli, ProgressBarOnlyOnATerminal) {
 }
 
 }  // namespace
+
+namespace {
+
+// An output that exists already is replaced by the whole new file, in a batch as for one
+// file, with no temporary file left beside it; a folder of the output's name is kept and
+// gets the picture inside.
+TEST_F(Cli, ExistingOutputsAreReplacedWhole) {
+    for (const char* n : {"e1.pgm", "e2.pgm", "e3.pgm"}) dir.write(n, pgm(320, 200, [](int x, int y) { return (x + y) % 256; }));
+    dir.write("one.png", "an older file, not a picture");
+    dir.write("many/e1.png", "older");
+    dir.write("many/e3.png", "older too");
+    ASSERT_EQ(tessarix({"e1.pgm", "-o", "one.png", "--seed", "3"}).exit_code, 0);
+    ASSERT_EQ(tessarix({"e1.pgm", "e2.pgm", "e3.pgm", "-o", "many/", "--seed", "3"}).exit_code, 0);
+    ASSERT_EQ(tessarix({"e1.pgm", "-o", "fresh.png", "--seed", "3"}).exit_code, 0);
+    EXPECT_EQ(dir.read("one.png"), dir.read("fresh.png"));
+    EXPECT_EQ(dir.read("many/e1.png"), dir.read("fresh.png"));
+    for (const char* n : {"many/e2.png", "many/e3.png"}) EXPECT_TRUE(read_png(file(n)).has_value()) << n;
+    std::vector<std::string> top = folder("."), many = folder("many");
+    std::sort(top.begin(), top.end());
+    std::sort(many.begin(), many.end());
+    EXPECT_EQ(top, (std::vector<std::string>{"e1.pgm", "e2.pgm", "e3.pgm", "fresh.png", "many", "one.png"}));
+    EXPECT_EQ(many, (std::vector<std::string>{"e1.png", "e2.png", "e3.png"}));
+
+    dir.write("taken.png/inside", "kept");
+    ASSERT_EQ(tessarix({"e1.pgm", "-o", "taken.png", "--seed", "3"}).exit_code, 0);
+    EXPECT_EQ(dir.read("taken.png/inside"), "kept");
+    EXPECT_EQ(dir.read("taken.png/e1.png"), dir.read("fresh.png"));
+}
+
+}  // namespace
