@@ -40,8 +40,27 @@ struct DepthSource {
     const Picture* picture = nullptr;
     const Canvas* canvas = nullptr;
     std::vector<int8_t> levelOf;
+    bool invert = false, negate = false;
+    uint16_t steps = 0;  // count - 1
 };
 DepthSource depth;
+
+// The common map, bytes up to 255, by the table's formula computed a vector of pixels at
+// a time rather than looked up one by one.
+template <bool invert, bool negate>
+void levelsOfBytes(uint8_t* __restrict__ out, const uint8_t* __restrict__ in, int n, unsigned steps) {
+    for (int i = 0; i < n; ++i) {
+        const unsigned near = invert ? 255u - in[i] : in[i];
+        const unsigned level = (near * steps + 127u) / 255u;
+        out[i] = static_cast<uint8_t>(negate ? 0u - level : level);
+    }
+}
+
+void levelsOf255(uint8_t* out, const uint8_t* in, int n) {
+    const unsigned steps = depth.steps;
+    if (depth.invert) depth.negate ? levelsOfBytes<true, true>(out, in, n, steps) : levelsOfBytes<true, false>(out, in, n, steps);
+    else depth.negate ? levelsOfBytes<false, true>(out, in, n, steps) : levelsOfBytes<false, false>(out, in, n, steps);
+}
 
 template <typename Sample>
 void lookUpLevels(uint8_t* __restrict__ out, const Sample* __restrict__ samples, const int8_t* __restrict__ levelOf, int n) {
@@ -68,6 +87,8 @@ void levelsOfStrip(uint8_t* strip, unsigned k, unsigned width, unsigned height) 
         const std::size_t rowStart = static_cast<std::size_t>(py) * static_cast<std::size_t>(p.width);
         if (p.kind == Picture::Kind::grey && p.samples.wide()) {
             lookUpLevels(out + lead, p.samples.words() + rowStart + from, levelOf, used);
+        } else if (p.kind == Picture::Kind::grey && p.maxValue == 255) {
+            levelsOf255(out + lead, p.samples.bytes() + rowStart + from, used);
         } else if (p.kind == Picture::Kind::grey) {
             lookUpLevels(out + lead, p.samples.bytes() + rowStart + from, levelOf, used);
         } else {
@@ -107,6 +128,9 @@ void buildLevelTable(const Picture& placed, const Canvas& c, const ConversionSet
     depth.canvas = &c;
     const uint32_t max = placed.maxValue;
     depth.levelOf.assign(max + 1, 0);
+    depth.invert = s.invert;
+    depth.negate = s.crossEyed;
+    depth.steps = static_cast<uint16_t>(count > 1 ? count - 1 : 0);
     for (uint32_t v = 0; v <= max; ++v) {
         const uint32_t near = s.invert ? max - v : v;
         const int level = count > 1 ? static_cast<int>((near * static_cast<uint32_t>(count - 1) + max / 2) / max) : 0;
