@@ -25,7 +25,10 @@ bool encode(png_structp png, png_infop info, const Layout& l, const uint8_t* pix
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &out, append, flushNothing);
     png_set_compression_level(png, l.compression);
-    if (l.compression == Z_NO_COMPRESSION) png_set_compression_mem_level(png, 1);
+    if (l.compression == Z_NO_COMPRESSION) {
+        png_set_compression_mem_level(png, 1);
+        png_set_compression_window_bits(png, 8);
+    }
     png_set_filter(png, 0, PNG_FILTER_NONE);
     png_set_IHDR(png, info, static_cast<png_uint_32>(l.width), static_cast<png_uint_32>(l.height), l.bitDepth, l.colourType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
