@@ -180,13 +180,13 @@ std::string messageFault(const Canvas& c) {
     return "";
 }
 
-// The driver's file, read back through DOS (which knows its host name).
-bool readDosFile(const std::string& name, std::vector<uint8_t>& out) {
+// The driver's file, read back through DOS (which knows its host name), into the sink.
+bool readDosFile(const std::string& name, const ByteSink& sink) {
     dos::File* f = dos::fopen(name.c_str(), "rb");
     if (!f) return false;
     std::vector<uint8_t> block(65536);
     std::size_t n = 0;
-    while ((n = dos::fread(block.data(), 1, block.size(), f)) > 0) out.insert(out.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n));
+    while ((n = dos::fread(block.data(), 1, block.size(), f)) > 0) sink(block.data(), n);
     dos::fclose(f);
     return true;
 }
@@ -226,26 +226,26 @@ struct PassHooks {
 
 }  // namespace
 
-Conversion convertPicture(const Picture& input, const ConversionSettings& s) {
+Conversion convertPicture(const Picture& input, const ConversionSettings& s, const ByteSink& output) {
     Conversion result;
     std::optional<Picture> resized;
     if (s.sizeWidth) resized = scaledPicture(input, s.sizeWidth, s.sizeHeight);
     const Picture& sized = resized ? *resized : input;
     const bool screenOnly = s.kind->format != 0;
     Canvas c;
-    if (std::string fault = chooseCanvas(sized, screenOnly, s.strip, c); !fault.empty()) return {fault, {}, {}};
+    if (std::string fault = chooseCanvas(sized, screenOnly, s.strip, c); !fault.empty()) return {fault, {}};
     const std::optional<Picture> moved = placedOnCanvas(sized, c);
     const Picture& placed = moved ? *moved : sized;
     // Off the screen the picture is converted in the colours of the 640 x 480 screen.
     if (std::string fault = enterMode(c.mode >= 0 ? c.mode : 5, c.mode >= 0 ? c.adapter : 9); !fault.empty())
-        return {fault, {}, {}};
+        return {fault, {}};
 
     PassHooks hooks;
     messagesShown.clear();
     const bool depthMap = placed.kind != Picture::Kind::indexed;
     const ColorMap map = colourMapFor(s, num_colors(), depthMap);
     const int limit = (c.stripWidth >> map.quantumShift) - 1;
-    if (limit < 1) return {"strip width " + std::to_string(c.stripWidth) + " leaves no room for depth at this quantum", {}, {}};
+    if (limit < 1) return {"strip width " + std::to_string(c.stripWidth) + " leaves no room for depth at this quantum", {}};
     const int count = s.depth ? std::min(s.depth, limit) : limit;
     if (depthMap) {
         buildLevelTable(placed, c, s, count);
@@ -268,10 +268,10 @@ Conversion convertPicture(const Picture& input, const ConversionSettings& s) {
     const OutputFormat& format = outputFormats[static_cast<std::size_t>(s.kind->format)];
     const std::string dosName = dosNameFor(s.outputName, format.extension);
     if (screenOnly) {
-        if (!format.open) return {std::string("the driver for \"") + format.label + "\" is not part of this build", {}, {}};
+        if (!format.open) return {std::string("the driver for \"") + format.label + "\" is not part of this build", {}};
         std::strncpy(outputFileName, dosName.c_str(), output_file_name_size - 1);
         stream = dos::fopen(dosName.c_str(), "wb");
-        if (!stream) return {"cannot create the output file in the work folder " + workFolder(), {}, {}};
+        if (!stream) return {"cannot create the output file in the work folder " + workFolder(), {}};
     }
 
     mouse_hide();
@@ -305,14 +305,16 @@ Conversion convertPicture(const Picture& input, const ConversionSettings& s) {
     if (result.fault.empty() && screenOnly && stereoPass.errorStatus()) result.fault = "the output could not be written";
     if (result.fault.empty() && !converted) result.fault = "the conversion failed";
     if (screenOnly) {
-        if (result.fault.empty() && !readDosFile(dosName, result.output))
+        if (result.fault.empty() && !readDosFile(dosName, output))
             result.fault = "the output file could not be read back from the work folder";
         dos::remove(dosName.c_str());
     }
     if (result.fault.empty()) {
         if (s.reveal) result.reveal = revealPng(dots, c, map.quantumShift, depthMap, count, s);
-        if (!screenOnly) result.output = stereogramPng(screenBuffer, dots, c, s.kind->png, s.fusionDots);
+        if (s.reveal && result.reveal.empty()) result.fault = "the reveal picture could not be made";
     }
+    if (result.fault.empty() && !screenOnly && !stereogramPng(screenBuffer, dots, c, s.kind->png, s.fusionDots, output))
+        result.fault = "the output could not be made";
     if (screenBuffer) heap::free(screenBuffer);
     return result;
 }

@@ -1,11 +1,13 @@
 // One picture through the workshop's engine on the virtual PC (which must be on), into
-// the bytes of the output file and, when asked, of the reveal picture.
+// the bytes of the output file (given to a sink as they are made) and, when asked, of
+// the reveal picture.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "cli/byte_sink.h"
 #include "cli/output_kinds.h"
 #include "cli/picture.h"
 
@@ -26,8 +28,9 @@ struct ConversionSettings {
 
 struct Conversion {
     std::string fault;             // empty when the picture was converted
-    std::vector<uint8_t> output;   // the output file
     std::vector<uint8_t> reveal;   // the reveal PNG
 };
 
-Conversion convertPicture(const Picture& input, const ConversionSettings& s);
+// The output goes to `output` only once the picture has been converted; with a fault it
+// may have had part of a file.
+Conversion convertPicture(const Picture& input, const ConversionSettings& s, const ByteSink& output);

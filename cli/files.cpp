@@ -113,68 +113,114 @@ std::string readWholeFile(const std::string& path, FileBytes& out) {
     return "";
 }
 
-std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes, int stdoutFd) {
-    if (path == "-") return writeAll(stdoutFd, bytes.data(), bytes.size()) ? "" : failure("cannot write to standard output");
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+OutputFile::~OutputFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+std::string OutputFile::fault(int error) const { return "cannot write " + path_ + ": " + std::strerror(error); }
+
+std::string OutputFile::open() {
+    if (path_ == "-") return "";
+    const std::size_t slash = path_.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path_.substr(0, slash + 1);
     // A file without a name first, given its name when complete: one change of the
     // folder, where a batch's workers would otherwise queue twice for each file.
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string hidden = folder + (folder.back() == '/' ? "" : "/") + "." + name + ".tessarix-";
-    const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (unnamed >= 0) {
-        const bool written = writeAll(unnamed, bytes.data(), bytes.size());
-        const std::string self = "/proc/self/fd/" + std::to_string(unnamed);
-        bool named = false;
-        int saved = written ? 0 : errno;
-        // An older file of that name steps aside under a hidden name, the new one takes
-        // the name, and the old one goes. Renaming the new file over the old one would
-        // make ext4 write the new file's blocks out there and then, and a batch's
-        // workers would queue behind each other on the disk for it.
-        for (unsigned attempt = 0; written && attempt < 8; ++attempt) {
-            named = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
-            saved = errno;
-            if (named || saved != EEXIST) break;
-            struct stat old{};
-            if (lstat(path.c_str(), &old) != 0) continue;  // gone meanwhile
-            if (!S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) break;
-            const std::string aside = hidden + std::to_string(getpid()) + "-" + std::to_string(attempt);
-            if (std::rename(path.c_str(), aside.c_str()) != 0) {
-                saved = errno;
-                if (saved == ENOENT) continue;
-                break;
-            }
-            named = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
-            saved = errno;
-            if (named) {
-                ::unlink(aside.c_str());
-                break;
-            }
-            // The old file goes back, unless the name was taken meanwhile.
-            static_cast<void>(::link(aside.c_str(), path.c_str()));
-            ::unlink(aside.c_str());
-            if (saved != EEXIST) break;
-        }
-        ::close(unnamed);
-        if (named) return "";
-        if (!written) return "cannot write " + path + ": " + std::strerror(saved);
+    // It is named through /proc, which must be there.
+    static const bool linkable = access("/proc/self/fd", X_OK) == 0;
+    if (linkable) fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+        unnamed_ = true;
+        return "";
     }
-    // No unnamed files or no links from them here: a named temporary file, renamed.
-    std::string temp = hidden + "XXXXXX";
-    std::vector<char> t(temp.begin(), temp.end());
+    // No unnamed files here: a hidden temporary file, renamed when complete.
+    const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+    std::string pattern = folder + (folder.back() == '/' ? "" : "/") + "." + name + ".tessarix-XXXXXX";
+    std::vector<char> t(pattern.begin(), pattern.end());
     t.push_back('\0');
-    const int fd = mkstemp(t.data());
-    if (fd < 0) return "cannot write " + path + ": " + std::strerror(errno);
-    temp = t.data();
+    fd_ = mkstemp(t.data());
+    if (fd_ < 0) return fault(errno);
+    temp_ = t.data();
     const mode_t mask = umask(0);
     umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, bytes.data(), bytes.size());
-    const int saved = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return "";
-    const std::string fault = "cannot write " + path + ": " + std::strerror(ok ? errno : saved);
-    ::unlink(temp.c_str());
-    return fault;
+    if (fchmod(fd_, 0666 & ~mask) != 0) return fault(errno);
+    return "";
+}
+
+// libpng hands over a file in pieces of a few bytes to a few kilobytes: they are
+// gathered into blocks of this size before they are written.
+constexpr std::size_t output_block_bytes = 32768;
+
+void OutputFile::write(const uint8_t* data, std::size_t n) {
+    if (path_ != "-" && held_.size() + n > output_block_bytes) flush();
+    if (path_ != "-" && n >= output_block_bytes) {
+        if (fd_ >= 0 && !writeError_ && !writeAll(fd_, data, n)) writeError_ = errno;
+        return;
+    }
+    if (held_.capacity() == 0 && path_ != "-") held_.reserve(output_block_bytes);
+    held_.insert(held_.end(), data, data + n);
+}
+
+void OutputFile::flush() {
+    if (fd_ >= 0 && !writeError_ && !held_.empty() && !writeAll(fd_, held_.data(), held_.size())) writeError_ = errno;
+    held_.clear();
+}
+
+std::string OutputFile::commit() {
+    if (path_ == "-") return writeAll(stdoutFd_, held_.data(), held_.size()) ? "" : failure("cannot write to standard output");
+    if (fd_ < 0) return fault(EBADF);
+    flush();
+    if (writeError_) return fault(writeError_);
+    if (!unnamed_) {
+        const bool closed = ::close(fd_) == 0;
+        const int error = errno;
+        fd_ = -1;
+        if (!closed) return fault(error);
+        if (std::rename(temp_.c_str(), path_.c_str()) != 0) return fault(errno);
+        temp_.clear();
+        return "";
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    const std::size_t slash = path_.find_last_of('/');
+    const std::string hidden = (slash == std::string::npos ? "." + path_ : path_.substr(0, slash + 1) + "." + path_.substr(slash + 1)) +
+                               ".tessarix-" + std::to_string(getpid()) + "-";
+    int error = EEXIST;
+    // An older file of that name steps aside under a hidden name, the new one takes the
+    // name, and the old one goes. Renaming the new file over the old one would make
+    // ext4 write the new file's blocks out there and then, and a batch's workers would
+    // queue behind each other on the disk for it.
+    for (unsigned attempt = 0; attempt < 8 && error == EEXIST; ++attempt) {
+        struct stat old{};
+        if (lstat(path_.c_str(), &old) != 0) {
+            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) == 0) return "";
+            error = errno;
+            continue;
+        }
+        if (!S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
+            error = S_ISDIR(old.st_mode) ? EISDIR : EEXIST;
+            break;
+        }
+        const std::string aside = hidden + std::to_string(attempt);
+        if (std::rename(path_.c_str(), aside.c_str()) != 0) {
+            error = errno == ENOENT ? EEXIST : errno;  // gone meanwhile: the name is free
+            continue;
+        }
+        const bool named = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        error = named ? 0 : errno;
+        // The old file goes; it comes back if the new one could not take its name,
+        // unless the name was taken meanwhile.
+        if (!named) static_cast<void>(::link(aside.c_str(), path_.c_str()));
+        ::unlink(aside.c_str());
+        if (named) return "";
+    }
+    return fault(error);
+}
+
+std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes, int stdoutFd) {
+    OutputFile out(path, stdoutFd);
+    if (std::string f = out.open(); !f.empty()) return f;
+    out.write(bytes.data(), bytes.size());
+    return out.commit();
 }
 
 bool isDirectory(const std::string& path) {

@@ -25,8 +25,37 @@ struct FileBytes {
 // The whole file ("-": standard input); "" or the fault.
 std::string readWholeFile(const std::string& path, FileBytes& out);
 
-// Writes the bytes under a temporary name beside `path` and renames it into place, so
-// that a failed write leaves no partial file; "-" writes to `stdoutFd`. "" or the fault.
+// A file that appears only when complete: written without a name (or under a hidden
+// temporary one) beside `path` and given its name by commit(); until then, or when the
+// object goes without a commit, nothing of it can be seen. "-" is standard output
+// (`stdoutFd`), which gets the bytes only at commit(), all at once.
+class OutputFile {
+public:
+    OutputFile(std::string path, int stdoutFd) : path_(std::move(path)), stdoutFd_(stdoutFd) {}
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // "" or the fault.
+    std::string open();
+    // Appends; a failure is kept for commit() to report.
+    void write(const uint8_t* data, std::size_t n);
+    // Names the file; "" or the fault (the file is then gone).
+    std::string commit();
+
+private:
+    std::string fault(int error) const;
+    void flush();
+    std::string path_;
+    int stdoutFd_;
+    int fd_ = -1;
+    bool unnamed_ = false;      // O_TMPFILE: named by a link
+    std::string temp_;          // otherwise its temporary name
+    int writeError_ = 0;
+    std::vector<uint8_t> held_;  // standard output's bytes, or those not yet written
+};
+
+// The whole file at once, as an OutputFile; "" or the fault.
 std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes, int stdoutFd);
 
 bool isDirectory(const std::string& path);

@@ -49,14 +49,14 @@ std::string runJob(const Job& job, const RunSettings& run, int stdoutFd, FileByt
     if (std::string fault = readPicture(bytes, picture); !fault.empty()) return fault;
     // The picture may keep the file's bytes (its samples lie in them); nothing else does.
     bytes = FileBytes{};
-    const Conversion c = convertPicture(picture, s);
+    // The output is made straight into its file, which appears only when all is done.
+    OutputFile out(job.output, stdoutFd);
+    if (std::string fault = out.open(); !fault.empty()) return fault;
+    const Conversion c = convertPicture(picture, s, [&out](const uint8_t* data, std::size_t n) { out.write(data, n); });
     if (!c.fault.empty()) return c.fault;
-    if (c.output.empty()) return "the output could not be made";
-    if (s.reveal) {
-        if (c.reveal.empty()) return "the reveal picture could not be made";
+    if (s.reveal)
         if (std::string fault = writeWholeFile(job.reveal, c.reveal, stdoutFd); !fault.empty()) return fault;
-    }
-    if (std::string fault = writeWholeFile(job.output, c.output, stdoutFd); !fault.empty()) {
+    if (std::string fault = out.commit(); !fault.empty()) {
         if (s.reveal && job.reveal != "-") ::unlink(job.reveal.c_str());
         return fault;
     }

@@ -8,10 +8,7 @@
 
 namespace {
 
-void append(png_structp png, png_bytep data, png_size_t n) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + n);
-}
+void toSink(png_structp png, png_bytep data, png_size_t n) { (*static_cast<const ByteSink*>(png_get_io_ptr(png)))(data, n); }
 void flushNothing(png_structp) {}
 
 struct Layout {
@@ -21,9 +18,9 @@ struct Layout {
 
 // Rows are packed to the bit depth here; libpng only frames and compresses them.
 bool encode(png_structp png, png_infop info, const Layout& l, const uint8_t* pixels,
-            std::vector<png_color>& colours, std::vector<uint8_t>& out, std::vector<uint8_t>& row) {
+            std::vector<png_color>& colours, const ByteSink& sink, std::vector<uint8_t>& row) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_write_fn(png, &out, append, flushNothing);
+    png_set_write_fn(png, const_cast<ByteSink*>(&sink), toSink, flushNothing);
     png_set_compression_level(png, l.compression);
     if (l.compression == Z_NO_COMPRESSION) {
         png_set_compression_mem_level(png, 1);
@@ -60,30 +57,36 @@ bool encode(png_structp png, png_infop info, const Layout& l, const uint8_t* pix
     return true;
 }
 
-std::vector<uint8_t> write(const Layout& l, const uint8_t* pixels, const std::vector<uint32_t>& palette) {
-    std::vector<uint8_t> out, row;
-    out.reserve(static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.height) * static_cast<std::size_t>(l.bitDepth) / 8 +
-                static_cast<std::size_t>(l.height) * 8 + 4096);
+bool write(const Layout& l, const uint8_t* pixels, const std::vector<uint32_t>& palette, const ByteSink& sink) {
+    std::vector<uint8_t> row;
     std::vector<png_color> colours;
     for (uint32_t c : palette)
         colours.push_back({static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8), static_cast<png_byte>(c)});
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return {};
+    if (!png) return false;
     png_infop info = png_create_info_struct(png);
-    const bool ok = info && encode(png, info, l, pixels, colours, out, row);
+    const bool ok = info && encode(png, info, l, pixels, colours, sink, row);
     png_destroy_write_struct(&png, info ? &info : nullptr);
-    if (!ok) out.clear();
-    return out;
+    return ok;
 }
 
 }  // namespace
 
-std::vector<uint8_t> indexedPng(int width, int height, const uint8_t* pixels,
-                                const std::vector<uint32_t>& palette) {
+bool indexedPng(int width, int height, const uint8_t* pixels, const std::vector<uint32_t>& palette,
+                const ByteSink& sink) {
     const int depth = palette.size() <= 2 ? 1 : palette.size() <= 4 ? 2 : palette.size() <= 16 ? 4 : 8;
-    return write({width, height, depth, PNG_COLOR_TYPE_PALETTE, Z_NO_COMPRESSION}, pixels, palette);
+    return write({width, height, depth, PNG_COLOR_TYPE_PALETTE, Z_NO_COMPRESSION}, pixels, palette, sink);
+}
+
+bool greyPng(int width, int height, const std::vector<uint8_t>& pixels, bool oneBit, const ByteSink& sink) {
+    return write({width, height, oneBit ? 1 : 8, PNG_COLOR_TYPE_GRAY, oneBit ? Z_NO_COMPRESSION : Z_BEST_SPEED}, pixels.data(), {},
+                 sink);
 }
 
 std::vector<uint8_t> greyPng(int width, int height, const std::vector<uint8_t>& pixels, bool oneBit) {
-    return write({width, height, oneBit ? 1 : 8, PNG_COLOR_TYPE_GRAY, oneBit ? Z_NO_COMPRESSION : Z_BEST_SPEED}, pixels.data(), {});
+    std::vector<uint8_t> out;
+    out.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + static_cast<std::size_t>(height) * 8 + 4096);
+    const bool ok = greyPng(width, height, pixels, oneBit, [&](const uint8_t* d, std::size_t n) { out.insert(out.end(), d, d + n); });
+    if (!ok) out.clear();
+    return out;
 }

@@ -29,28 +29,28 @@ void drawDot(std::vector<uint8_t>& image, int width, int height, int cx, int cy,
         }
 }
 
-std::vector<uint8_t> encode(const uint8_t* colours, int width, int height, int storedColours, PngKind kind) {
+bool encode(const uint8_t* colours, int width, int height, int storedColours, PngKind kind, const ByteSink& sink) {
     std::vector<uint32_t> palette;
     for (int i = 0; i < storedColours; ++i) palette.push_back(vga::rgb_of(static_cast<uint8_t>(i)));
-    if (kind == PngKind::colour) return indexedPng(width, height, colours, palette);
+    if (kind == PngKind::colour) return indexedPng(width, height, colours, palette, sink);
     std::vector<uint8_t> grey(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (std::size_t i = 0; i < grey.size(); ++i) {
         const uint32_t rgb = palette[colours[i] % palette.size()];
         grey[i] = static_cast<uint8_t>(kind == PngKind::mono ? rgb != 0 : luma(rgb));
     }
-    return greyPng(width, height, grey, kind == PngKind::mono);
+    return greyPng(width, height, grey, kind == PngKind::mono, sink);
 }
 
 }  // namespace
 
-std::vector<uint8_t> stereogramPng(uint8_t* screenBuffer, const std::vector<uint8_t>& dots, const Canvas& c,
-                                   PngKind kind, bool fusionDots) {
+bool stereogramPng(uint8_t* screenBuffer, const std::vector<uint8_t>& dots, const Canvas& c, PngKind kind,
+                   bool fusionDots, const ByteSink& sink) {
     const bool mono = kind == PngKind::mono;
     if (c.mode >= 0) {
         // The screen is the picture: the whole mode, one byte a pixel.
         displayBuffer(0, 0, c.width, c.height, screenBuffer, mono);
         if (fusionDots) drawFusionDots();
-        return encode(vga::pixels(), c.width, c.height, vga::geometry().colors, kind);
+        return encode(vga::pixels(), c.width, c.height, vga::geometry().colors, kind, sink);
     }
     std::vector<uint8_t> colours(static_cast<std::size_t>(c.outputWidth) * static_cast<std::size_t>(c.height));
     // Off the screen: the 16-colour screen shows colour v, or in monochrome 15 for an
@@ -67,5 +67,5 @@ std::vector<uint8_t> stereogramPng(uint8_t* screenBuffer, const std::vector<uint
         drawDot(colours, c.outputWidth, c.height, d.leftX, d.y, d.rx, d.ry);
         drawDot(colours, c.outputWidth, c.height, d.rightX, d.y, d.rx, d.ry);
     }
-    return encode(colours.data(), c.outputWidth, c.height, 16, kind);
+    return encode(colours.data(), c.outputWidth, c.height, 16, kind, sink);
 }
