@@ -63,7 +63,9 @@ std::string oneLine(std::string s) {
     std::exit(0);
 }
 
+// What a worker prints, kept in memory: no file on the disk for each worker.
 int captureFile() {
+    if (const int fd = memfd_create("tessarix-worker-output", MFD_CLOEXEC); fd >= 0) return fd;
     const char* tmp = std::getenv("TMPDIR");
     std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/tessarix-out-XXXXXX";
     std::vector<char> n(name.begin(), name.end());
