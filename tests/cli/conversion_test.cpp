@@ -120,6 +120,15 @@ TEST_F(Cli, StripIsTheRepeatWidth) {
         EXPECT_EQ(differ, 0) << strip;
         EXPECT_LT(sameOneStripShorter, out->width * out->height / 8) << strip;  // it is not any shorter
     }
+    // Without --strip a tenth of the width, at most 80: 80 for a map of 40 strips of 80.
+    dir.write("wide.pgm", pgm(3200, 40, [](int, int) { return 0; }));
+    ASSERT_EQ(tessarix({"wide.pgm", "-o", "wide.png"}).exit_code, 0);
+    const std::optional<PngImage> wide = read_png(file("wide.png"));
+    ASSERT_TRUE(wide);
+    int differ = 0;
+    for (int y = 0; y < wide->height; ++y)
+        for (int x = 80; x < wide->width; ++x) differ += wide->at(x, y) != wide->at(x - 80, y);
+    EXPECT_EQ(differ, 0);
 }
 
 // The fusion dots: black discs with a white rim, a strip width apart above the middle;
@@ -173,8 +182,10 @@ TEST_F(Cli, SizeOfTheOutput) {
         std::vector<std::string> args;
         int w, h;
     };
+    dir.write("long.pgm", pgm(4000, 100, [](int x, int) { return x % 256; }));
     for (const Case& c : {Case{{"small.pgm", "--size", "640x480"}, 640, 480}, Case{{"small.pgm"}, 160, 120},
-                          Case{{"small.pgm", "--size", "333x77"}, 333, 77}, Case{{"large.pgm"}, 3200, 2400}}) {
+                          Case{{"small.pgm", "--size", "333x77"}, 333, 77}, Case{{"large.pgm"}, 3200, 2400},
+                          Case{{"long.pgm"}, 3200, 80}}) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"-o", "out.png"});
         const ProgramRun run = tessarix(args);
@@ -295,6 +306,10 @@ TEST_F(Cli, APalettePictureGoesOnItsScreenOnlyWhenItsColoursFit) {
         {640, 200, 3, 16, 640, 480}, {720, 348, 2, 2, 720, 348},   {720, 348, 3, 16, 640, 480},
         {640, 350, 15, 16, 640, 350},
     };
+    // One colour too many at the very first pixel is enough.
+    dir.write("first.png", palettePng(640, 200, 16, [](int x, int y) { return x == 0 && y == 0 ? 3 : x % 3; }));
+    ASSERT_EQ(tessarix({"first.png", "-o", "first.png.png", "--format", "png", "--seed", "1"}).exit_code, 0);
+    EXPECT_EQ(paletteEntries(dir.read("first.png.png")), 16);
     for (const Case& c : cases) {
         const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " up to colour " + std::to_string(c.highest);
         // Bands of every colour up to the highest: each at least once.
@@ -311,6 +326,41 @@ TEST_F(Cli, APalettePictureGoesOnItsScreenOnlyWhenItsColoursFit) {
         const ProgramRun size = run_program({imagemagick(), file("out.tif"), "-format", "%w %h", "info:"}, {}, dir.path());
         EXPECT_EQ(size.out, std::to_string(c.formatW) + " " + std::to_string(c.formatH)) << what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A picture of colour numbers of no screen's size is converted off the screen at its own
+// size (a whole number of strips, the rest background): its levels read back from the
+// dots are those of its colours, to its first row and beside the padding on the right.
+TEST_F(Cli, APalettePictureOfAnotherSizeKeepsItsLevels) {
+    // 500 x 300: colour 3 (level 3) in a band from top to bottom, colour 1 in a block.
+    auto colour = [](int x, int y) { return x >= 200 && x < 300 ? 3 : x >= 380 && y >= 100 && y < 200 ? 1 : 0; };
+    dir.write("levels.png", palettePng(500, 300, 16, colour));
+    const ProgramRun run = tessarix({"levels.png", "-o", "out.png", "--reveal", "depth.png", "--map", "absolute",
+                                     "--strip", "48", "--seed", "6"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::optional<PngImage> out = read_png(file("out.png"));
+    ASSERT_TRUE(out);
+    ASSERT_EQ(out->width, 500);
+    ASSERT_EQ(out->height, 300);
+    const std::vector<uint8_t> dots = colourNumbers(*out);
+    int considered = 0, right = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 56; x < 492; ++x) {
+            const int level = colour(x, y);
+            if (colour(x - 8, y) != level || colour(x + 8, y) != level) continue;
+            ++considered;
+            right += readLevel(&dots[static_cast<std::size_t>(y * 500)], 500, x, 48, 0, -8, 8) == level;
+        }
+    EXPECT_GT(considered, 500 * 300 * 3 / 4);
+    EXPECT_GT(right, considered * 97 / 100);
+    // The first row too.
+    int firstRow = 0;
+    for (int x = 210; x < 290; ++x) firstRow += readLevel(&dots[0], 500, x, 48, 0, -8, 8) == 3;
+    EXPECT_GT(firstRow, 70);
 }
 
 }  // namespace
