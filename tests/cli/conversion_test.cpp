@@ -364,3 +364,43 @@ TEST_F(Cli, APalettePictureOfAnotherSizeKeepsItsLevels) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colours of a file as ImageMagick reads them, as small numbers (equal colour, equal
+// number), row after row.
+std::vector<uint8_t> numbersByImageMagick(const std::string& path, int width, int height) {
+    FILE* pipe = popen((imagemagick() + " '" + path + "' -depth 8 rgb:- 2>/dev/null").c_str(), "r");
+    if (!pipe) return {};
+    std::vector<uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    const std::size_t n = std::fread(rgb.data(), 1, rgb.size(), pipe);
+    if (pclose(pipe) != 0 || n != rgb.size()) return {};
+    std::map<uint32_t, uint8_t> seen;
+    std::vector<uint8_t> out;
+    for (std::size_t i = 0; i < rgb.size(); i += 3) {
+        const uint32_t c = static_cast<uint32_t>(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+        out.push_back(seen.emplace(c, static_cast<uint8_t>(seen.size())).first->second);
+    }
+    return out;
+}
+
+// A picture of colour numbers fitted into the 640 x 480 screen for a workshop's format
+// has colour 0 (level 0) around it: 200 x 100 of colour 3 becomes 640 x 320 from row 80.
+TEST_F(Cli, APalettePictureFittedIntoTheScreenHasBackgroundAroundIt) {
+    dir.write("band.png", palettePng(200, 100, 16, [](int, int) { return 3; }));
+    const ProgramRun run = tessarix({"band.png", "-o", "band.tif", "--map", "absolute", "--seed", "2"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::vector<uint8_t> dots = numbersByImageMagick(file("band.tif"), 640, 480);
+    ASSERT_EQ(dots.size(), 640u * 480u);
+    int wrong = 0;
+    for (int y = 0; y < 480; y += 4) {
+        if (y >= 72 && y < 88) continue;
+        if (y >= 392 && y < 408) continue;
+        const int level = y >= 80 && y < 400 ? 3 : 0;
+        for (int x = 100; x < 620; x += 20)
+            wrong += readLevel(&dots[static_cast<std::size_t>(y) * 640], 640, x, 64, 0, -8, 8) != level;
+    }
+    EXPECT_LT(wrong, 10);
+}
+
+}  // namespace
