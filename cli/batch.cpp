@@ -46,9 +46,16 @@ std::string oneLine(std::string s) {
     return s.substr(0, 900);
 }
 
+// A closed pipe or a file-size limit is a write that fails, reported for its file, not
+// a signal that ends the run.
+void ignoreWriteSignals() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 [[noreturn]] void workerMain(const std::vector<Job>& jobs, const RunSettings& run, Queue* queue, int results,
                              int capture, int stdoutFd, const char* argv0, bool workFolder) {
-    std::signal(SIGPIPE, SIG_IGN);
+    ignoreWriteSignals();
     const std::string machineFault = startMachine(argv0, workFolder);
     for (;;) {
         const uint32_t i = queue->next.fetch_add(1);
@@ -57,6 +64,9 @@ std::string oneLine(std::string s) {
         if (ftruncate(capture, 0) == 0) lseek(capture, 0, SEEK_SET);
         const std::string fault = machineFault.empty() ? runJob(jobs[i], run, stdoutFd) : machineFault;
         report(results, "D " + std::to_string(i) + " " + oneLine(fault));
+        // A machine whose memory a conversion damaged converts nothing more: a fresh
+        // worker takes the rest.
+        if (machineDamaged()) std::_Exit(3);
     }
     stopMachine();
     std::fflush(nullptr);
@@ -119,7 +129,7 @@ int runHere(const Job& job, const RunSettings& run, const char* argv0) {
     std::fflush(stdout);
     const int stdoutFd = dup(STDOUT_FILENO);
     dup2(STDERR_FILENO, STDOUT_FILENO);
-    std::signal(SIGPIPE, SIG_IGN);
+    ignoreWriteSignals();
     jobInProgress = &job;
     std::atexit(reportUnfinishedJob);
     // The input first: a picture that needs no work folder spares making one.

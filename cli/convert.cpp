@@ -224,22 +224,10 @@ struct PassHooks {
     }
 };
 
-}  // namespace
-
-Conversion convertPicture(const Picture& input, const ConversionSettings& s, const ByteSink& output) {
+// The pass over the picture, on its canvas, in its mode.
+Conversion runPass(const Picture& placed, const Canvas& c, const ConversionSettings& s, const ByteSink& output) {
     Conversion result;
-    std::optional<Picture> resized;
-    if (s.sizeWidth) resized = scaledPicture(input, s.sizeWidth, s.sizeHeight);
-    const Picture& sized = resized ? *resized : input;
     const bool screenOnly = s.kind->format != 0;
-    Canvas c;
-    if (std::string fault = chooseCanvas(sized, screenOnly, s.strip, c); !fault.empty()) return {fault, {}};
-    const std::optional<Picture> moved = placedOnCanvas(sized, c);
-    const Picture& placed = moved ? *moved : sized;
-    // Off the screen the picture is converted in the colours of the 640 x 480 screen.
-    if (std::string fault = enterMode(c.mode >= 0 ? c.mode : 5, c.mode >= 0 ? c.adapter : 9); !fault.empty())
-        return {fault, {}};
-
     PassHooks hooks;
     messagesShown.clear();
     const bool depthMap = placed.kind != Picture::Kind::indexed;
@@ -316,5 +304,29 @@ Conversion convertPicture(const Picture& input, const ConversionSettings& s, con
     if (result.fault.empty() && !screenOnly && !stereogramPng(screenBuffer, dots, c, s.kind->png, s.fusionDots, output))
         result.fault = "the output could not be made";
     if (screenBuffer) heap::free(screenBuffer);
+    return result;
+}
+
+}  // namespace
+
+Conversion convertPicture(const Picture& input, const ConversionSettings& s, const ByteSink& output) {
+    std::optional<Picture> resized;
+    if (s.sizeWidth) resized = scaledPicture(input, s.sizeWidth, s.sizeHeight);
+    const Picture& sized = resized ? *resized : input;
+    Canvas c;
+    if (std::string fault = chooseCanvas(sized, s.kind->format != 0, s.strip, c); !fault.empty()) return {fault, {}};
+    const std::optional<Picture> moved = placedOnCanvas(sized, c);
+    const Picture& placed = moved ? *moved : sized;
+    // Off the screen the picture is converted in the colours of the 640 x 480 screen.
+    if (std::string fault = enterMode(c.mode >= 0 ? c.mode : 5, c.mode >= 0 ? c.adapter : 9); !fault.empty())
+        return {fault, {}};
+    // The workshop checks after every action that its heap is sound and every block given
+    // back; a conversion here is held to the same.
+    const uint32_t freeBefore = heap::free_above_top();
+    Conversion result = runPass(placed, c, s, output);
+    if (heap::check() == heap::heap_corrupt || heap::free_above_top() != freeBefore) {
+        markMachineDamaged();
+        if (result.fault.empty()) result.fault = "internal error: the conversion damaged the virtual PC's memory";
+    }
     return result;
 }

@@ -24,6 +24,7 @@ namespace {
 std::string work;
 std::string dosProgramPath;
 int adapterInUse = 0;
+bool damaged = false;
 
 // The user's own settings of the virtual PC (a script, drives, ports) have no say here.
 void clearPcSettings() {
@@ -84,6 +85,9 @@ void stopMachine() {
 }
 
 const std::string& workFolder() { return work; }
+
+bool machineDamaged() { return damaged; }
+void markMachineDamaged() { damaged = true; }
 
 std::string enterMode(int mode, int adapter) {
     config.videoMode = static_cast<uint16_t>(mode);

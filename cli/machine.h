@@ -19,3 +19,8 @@ const std::string& workFolder();
 
 // Starts a mode of the video mode table on the adapter that shows it; "" or the fault.
 std::string enterMode(int mode, int adapter);
+
+// Whether a conversion left the machine's heap damaged or short of memory it had given
+// out (see convertPicture); such a machine is not used again.
+bool machineDamaged();
+void markMachineDamaged();

@@ -71,13 +71,14 @@ TEST_F(Cli, ABatchGoesOnPastItsBadFiles) {
     dir.write("short.pgm", "P5\n64 64\n255\n" + std::string(100, '\x10'));
     dir.write("broken.pcx", std::string("\x0A\x05\x01\x04", 4) + std::string(40, '\xFF'));
     dir.write("text.png", "hello, not a picture\n");
+    dir.write("folder.pgm/inside", "");
     struct Bad {
         const char* file;
         const char* fault;
     };
     const Bad bad[] = {{"damaged.png", "damaged PNG"}, {"huge.png", "100000 x 100000"}, {"empty.pgm", "no pixels"},
                        {"short.pgm", "ends early"}, {"broken.pcx", ""}, {"text.png", "not a PNG, PGM, PPM or PCX"},
-                       {"missing.png", "cannot open"}};
+                       {"missing.png", "cannot open"}, {"folder.pgm", "is a folder"}};
     std::vector<std::string> args = {"good1.pgm"};
     for (const Bad& b : bad) args.push_back(b.file);
     args.insert(args.end(), {"good2.pgm", "-o", "out/", "-j", "3"});
@@ -163,6 +164,49 @@ TEST_F(Cli, ExistingOutputsAreReplacedWhole) {
     ASSERT_EQ(tessarix({"e1.pgm", "-o", "taken.png", "--seed", "3"}).exit_code, 0);
     EXPECT_EQ(dir.read("taken.png/inside"), "kept");
     EXPECT_EQ(dir.read("taken.png/e1.png"), dir.read("fresh.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// Writes that fail: a full device behind standard output, a limit on the size of files.
+// One line naming the input and the fault, exit 1, and no file left behind.
+TEST_F(Cli, WritesThatFail) {
+    dir.write("a.pgm", pgm(640, 480, [](int x, int) { return x % 256; }));
+    const std::string program = QMX_TESSARIX;
+    const ProgramRun full = run_program({"/bin/sh", "-c", "exec '" + program + "' a.pgm -o - > /dev/full"}, {}, dir.path());
+    EXPECT_EQ(full.exit_code, 1);
+    EXPECT_EQ(lines(full.err), 1) << full.err;
+    EXPECT_NE(full.err.find("tessarix: a.pgm: cannot write to standard output: No space left on device"), std::string::npos)
+        << full.err;
+    // 64 blocks of 512 bytes are far less than the 150 KB the PNG takes.
+    const ProgramRun limited =
+        run_program({"/bin/sh", "-c", "ulimit -f 64; exec '" + program + "' a.pgm -o out.png"}, {}, dir.path());
+    EXPECT_EQ(limited.exit_code, 1);
+    EXPECT_EQ(lines(limited.err), 1) << limited.err;
+    EXPECT_NE(limited.err.find("tessarix: a.pgm: cannot write out.png: File too large"), std::string::npos) << limited.err;
+    EXPECT_EQ(folder("."), std::vector<std::string>{"a.pgm"});
+}
+
+// One worker converts file after file to a driver's format: every one of them, each as
+// it comes out alone, and the work folder goes when the run ends.
+TEST_F(Cli, AWorkerConvertsAnyNumberOfFiles) {
+    std::vector<std::string> args;
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = "w" + std::to_string(i) + ".pgm";
+        dir.write(name, pgm(320, 200, [i](int x, int y) { return (x + y * i) % 256; }));
+        args.push_back(name);
+    }
+    dir.write("tmp/.keep", "");
+    args.insert(args.end(), {"-o", "out/", "--format", "pcx", "-j", "1", "--seed", "8"});
+    args.insert(args.begin(), QMX_TESSARIX);
+    const ProgramRun run = run_program(args, {{"TMPDIR", file("tmp")}}, dir.path());
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(folder("out").size(), 30u);
+    EXPECT_EQ(folder("tmp"), std::vector<std::string>{".keep"});
+    ASSERT_EQ(tessarix({"w29.pgm", "-o", "w29.pcx", "--seed", "8"}).exit_code, 0);
+    EXPECT_EQ(dir.read("out/w29.pcx"), dir.read("w29.pcx"));
 }
 
 }  // namespace

@@ -404,3 +404,134 @@ TEST_F(Cli, APalettePictureFittedIntoTheScreenHasBackgroundAroundIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 16-bit grey map (P5, maximum 65535) of the given 8-bit greys times 257.
+std::string pgm16(int w, int h, const std::function<int(int, int)>& grey) {
+    std::string s = "P5\n" + std::to_string(w) + " " + std::to_string(h) + "\n65535\n";
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int v = grey(x, y) * 257;
+            s += static_cast<char>(v >> 8);
+            s += static_cast<char>(v & 0xFF);
+        }
+    return s;
+}
+
+// The same depths however they are stored give the same stereogram: 8 or 16 bits, a
+// maximum of 15, grey or colour (whose lightness is the grey); with every option that
+// changes how a value becomes a level.
+TEST_F(Cli, TheSameDepthsInAnyStorageGiveTheSameBytes) {
+    auto grey = [](int x, int y) { return step_greys[stepLevel(x, y, 640, 480)]; };
+    dir.write("map.pgm", stepMap(640, 480));
+    dir.write("map16.pgm", pgm16(640, 480, grey));
+    std::string ppm = "P6\n640 480\n255\n";
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) ppm += std::string(3, static_cast<char>(grey(x, y)));
+    dir.write("map.ppm", ppm);
+    // Greys 0, 68, 136, 187 and 255 are 0, 4, 8, 11 and 15 of 15: with five levels both
+    // make levels 0 to 4.
+    static constexpr int of255[5] = {0, 68, 136, 187, 255}, of15[5] = {0, 4, 8, 11, 15};
+    dir.write("fine.pgm", pgm(640, 480, [](int x, int y) { return of255[stepLevel(x, y, 640, 480)]; }));
+    std::string coarse = "P5\n640 480\n15\n";
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) coarse += static_cast<char>(of15[stepLevel(x, y, 640, 480)]);
+    dir.write("coarse.pgm", coarse);
+    const std::vector<std::vector<std::string>> optionSets = {
+        {}, {"--invert"}, {"--cross-eyed"}, {"--invert", "--cross-eyed"}, {"--depth", "1"}, {"--depth", "5", "--invert"}};
+    for (const std::vector<std::string>& options : optionSets) {
+        std::string what;
+        for (const std::string& o : options) what += o + " ";
+        auto made = [&](const std::string& map) {
+            std::vector<std::string> args = {map, "-o", "out.png", "--seed", "12"};
+            args.insert(args.end(), options.begin(), options.end());
+            EXPECT_EQ(tessarix(args).exit_code, 0) << map << " " << what;
+            return dir.read("out.png");
+        };
+        const std::string eight = made("map.pgm");
+        EXPECT_EQ(made("map16.pgm"), eight) << what;
+        EXPECT_EQ(made("map.ppm"), eight) << what;
+        if (options.size() < 2 || options[0] != "--depth") continue;
+        EXPECT_EQ(made("coarse.pgm"), made("fine.pgm")) << what;
+    }
+}
+
+// --invert with --cross-eyed: the negative map, inverted, seen with crossed eyes, is the
+// map seen with crossed eyes.
+TEST_F(Cli, InvertedAndCrossEyed) {
+    dir.write("map.pgm", stepMap(640, 480));
+    dir.write("negative.pgm", pgm(640, 480, [](int x, int y) { return 255 - step_greys[stepLevel(x, y, 640, 480)]; }));
+    ASSERT_EQ(tessarix({"map.pgm", "-o", "a.png", "--cross-eyed", "--seed", "4"}).exit_code, 0);
+    ASSERT_EQ(tessarix({"negative.pgm", "-o", "b.png", "--cross-eyed", "--invert", "--seed", "4"}).exit_code, 0);
+    EXPECT_EQ(dir.read("a.png"), dir.read("b.png"));
+    ASSERT_EQ(tessarix({"map.pgm", "-o", "c.png", "--seed", "4"}).exit_code, 0);
+    EXPECT_NE(dir.read("a.png"), dir.read("c.png"));
+}
+
+// A tall map fitted into the 640 x 480 screen for a workshop's format has background
+// (level 0) left and right of it: 100 x 200 becomes 240 x 480 from column 200.
+TEST_F(Cli, ATallMapFittedIntoTheScreenHasBackgroundBesideIt) {
+    dir.write("tall.pgm", pgm(100, 200, [](int, int) { return 255; }));
+    const ProgramRun run = tessarix({"tall.pgm", "-o", "tall.tif", "--reveal", "tall-depth.png", "--depth", "5"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::optional<PngImage> depth = read_png(file("tall-depth.png"));
+    ASSERT_TRUE(depth);
+    int wrong = 0, considered = 0;
+    for (int y = 0; y < 480; y += 4)
+        for (int x = 72; x < 640; x += 8) {
+            if (std::abs(x - 200) < 16 || std::abs(x - 440) < 16) continue;
+            ++considered;
+            wrong += (depth->at(x, y) & 0xFF) != (x >= 200 && x < 440 ? 255u : 0u);
+        }
+    EXPECT_LT(wrong, considered / 50);
+}
+
+// Colour 2 on a two-colour screen is drawn as the workshop draws it, a checkerboard of
+// the other two, which the pass recognises as colour 2 again: its level is the one
+// --levels gives it.
+TEST_F(Cli, ColourTwoOnATwoColourScreen) {
+    auto colour = [](int x, int y) { return x >= 200 && x < 440 && y >= 50 && y < 150 ? 2 : 0; };
+    dir.write("two.png", palettePng(640, 200, 16, colour));
+    ASSERT_EQ(tessarix({"two.png", "-o", "two-out.png", "--map", "absolute", "--levels", "0,0,1", "--seed", "3"}).exit_code, 0);
+    const std::optional<PngImage> out = read_png(file("two-out.png"));
+    ASSERT_TRUE(out);
+    ASSERT_EQ(out->width, 640);
+    const std::vector<uint8_t> dots = colourNumbers(*out);
+    int considered = 0, right = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 72; x < 632; ++x) {
+            const int level = colour(x, y) == 2 ? 1 : 0;
+            if ((colour(x - 8, y) == 2) != (level == 1) || (colour(x + 8, y) == 2) != (level == 1)) continue;
+            ++considered;
+            // Two colours a quantum of two pixels: level 1 repeats 2 pixels sooner.
+            right += readLevel(&dots[static_cast<std::size_t>(y * 640)], 640, x, 64, 1, -3, 3) == level;
+        }
+    EXPECT_GT(considered, 640 * 200 / 2);
+    EXPECT_GT(right, considered * 95 / 100);
+}
+
+// PostScript records the file's name as the workshop records a name typed into its file
+// selector: on drive C:, in the case typed, the format's extension added when none is
+// given, cut to 8.3.
+TEST_F(Cli, PostScriptRecordsTheNameAsTyped) {
+    dir.write("map.pgm", pgm(640, 350, [](int x, int) { return x % 256; }));
+    struct Case {
+        const char* output;
+        const char* written;  // the host file
+        const char* title;
+    };
+    for (const Case& c : {Case{"out.ps", "out.ps", "C:\\out.ps"}, Case{"Stereo", "Stereo", "C:\\Stereo.ps"},
+                          Case{"sub/My-Pic.EPS", "sub/My-Pic.EPS", "C:\\My-Pic.EPS"},
+                          Case{"a_very_long_name.postscript", "a_very_long_name.postscript", "C:\\a_very_l.pos"}}) {
+        if (std::string(c.output).rfind("sub/", 0) == 0) dir.write("sub/.keep", "");
+        const ProgramRun run = tessarix({"map.pgm", "-o", c.output, "--format", "ps", "--seed", "1"});
+        ASSERT_EQ(run.exit_code, 0) << c.output << ": " << run.err;
+        const std::string ps = dir.read(c.written);
+        const std::size_t at = ps.find("%%Title: ");
+        ASSERT_NE(at, std::string::npos) << c.output;
+        EXPECT_EQ(ps.substr(at + 9, ps.find_first_of("\r\n", at) - at - 9), c.title) << c.output;
+    }
+}
+
+}  // namespace
