@@ -470,12 +470,14 @@ TEST_F(Cli, InvertedAndCrossEyed) {
 }
 
 // A tall map fitted into the 640 x 480 screen for a workshop's format has background
-// (level 0) left and right of it: 100 x 200 becomes 240 x 480 from column 200.
+// (level 0) left and right of it: 100 x 200 becomes 240 x 480 from column 200. It is the
+// second file of its worker, whose strip buffers held the first one's levels.
 TEST_F(Cli, ATallMapFittedIntoTheScreenHasBackgroundBesideIt) {
+    dir.write("a.pgm", pgm(640, 480, [](int, int) { return 255; }));
     dir.write("tall.pgm", pgm(100, 200, [](int, int) { return 255; }));
-    const ProgramRun run = tessarix({"tall.pgm", "-o", "tall.tif", "--reveal", "tall-depth.png", "--depth", "5"});
+    const ProgramRun run = tessarix({"a.pgm", "tall.pgm", "-o", "out/", "--format", "tif", "--reveal", "depth/", "--depth", "5", "-j", "1"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    const std::optional<PngImage> depth = read_png(file("tall-depth.png"));
+    const std::optional<PngImage> depth = read_png(file("depth/tall-depth.png"));
     ASSERT_TRUE(depth);
     int wrong = 0, considered = 0;
     for (int y = 0; y < 480; y += 4)
@@ -485,6 +487,29 @@ TEST_F(Cli, ATallMapFittedIntoTheScreenHasBackgroundBesideIt) {
             wrong += (depth->at(x, y) & 0xFF) != (x >= 200 && x < 440 ? 255u : 0u);
         }
     EXPECT_LT(wrong, considered / 50);
+}
+
+// The first and the last row of a map keep their depth, on a canvas of their own size and
+// fitted into the screen (200 x 100 becomes rows 80 to 399).
+TEST_F(Cli, TheFirstAndLastRowsKeepTheirDepth) {
+    dir.write("near.pgm", pgm(500, 300, [](int, int) { return 255; }));
+    dir.write("wide.pgm", pgm(200, 100, [](int, int) { return 255; }));
+    struct Case {
+        const char* map;
+        const char* format;
+        int first, last, from;  // rows, and the first column that can tell
+    };
+    for (const Case& c : {Case{"near.pgm", "png", 0, 299, 56}, Case{"wide.pgm", "tif", 80, 399, 72}}) {
+        const ProgramRun run = tessarix({c.map, "-o", "out", "--format", c.format, "--reveal", "depth.png", "--depth", "5"});
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        const std::optional<PngImage> depth = read_png(file("depth.png"));
+        ASSERT_TRUE(depth);
+        for (int y : {c.first, c.last}) {
+            int near = 0, considered = 0;
+            for (int x = c.from; x < depth->width - 8; ++x, ++considered) near += (depth->at(x, y) & 0xFF) == 255u;
+            EXPECT_GT(near, considered * 97 / 100) << c.map << " row " << y;
+        }
+    }
 }
 
 // Colour 2 on a two-colour screen is drawn as the workshop draws it, a checkerboard of
@@ -508,6 +533,30 @@ TEST_F(Cli, ColourTwoOnATwoColourScreen) {
             right += readLevel(&dots[static_cast<std::size_t>(y * 640)], 640, x, 64, 1, -3, 3) == level;
         }
     EXPECT_GT(considered, 640 * 200 / 2);
+    EXPECT_GT(right, considered * 95 / 100);
+}
+
+// --quantum sets the pixels of shift for one level also where the screen's own map has
+// another (two on the four-colour screen): with 1, colour 1 at level 2 repeats 2 pixels
+// sooner.
+TEST_F(Cli, QuantumOnTheFourColourScreen) {
+    auto colour = [](int x, int y) { return x >= 100 && x < 220 && y >= 50 && y < 150 ? 1 : 0; };
+    dir.write("four.png", palettePng(320, 200, 16, colour));
+    ASSERT_EQ(tessarix({"four.png", "-o", "four-out.png", "--map", "absolute", "--levels", "0,2", "--quantum", "1", "--seed", "3"}).exit_code, 0);
+    const std::optional<PngImage> out = read_png(file("four-out.png"));
+    ASSERT_TRUE(out);
+    ASSERT_EQ(out->width, 320);
+    const std::vector<uint8_t> dots = colourNumbers(*out);
+    const int strip = 32;  // the default for 320 pixels
+    int considered = 0, right = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = strip + 8; x < 312; ++x) {
+            const int level = colour(x, y) ? 2 : 0;
+            if ((colour(x - 8, y) != 0) != (level != 0) || (colour(x + 8, y) != 0) != (level != 0)) continue;
+            ++considered;
+            right += readLevel(&dots[static_cast<std::size_t>(y * 320)], 320, x, strip, 0, -6, 6) == level;
+        }
+    EXPECT_GT(considered, 320 * 200 / 2);
     EXPECT_GT(right, considered * 95 / 100);
 }
 
