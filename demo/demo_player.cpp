@@ -54,9 +54,13 @@ void takeMouse() {
     mouse_set_in_use(0);
 }
 
+// Presses made while the mouse was away were the user's attempts to act in the
+// demonstration: they are forgotten, not delivered late.
 void giveMouseBack() {
     if (!mouseWasInUse) return;
     mouse_set_in_use(1);
+    int count = 0;
+    for (int button : {0, 1}) mouse_presses(button, &count, nullptr, nullptr);
     mouse_show();
 }
 
