@@ -20,6 +20,7 @@
 #include "draw/markers.h"
 #include "draw/selection.h"
 #include "engine/depth_reading.h"
+#include "engine/dither.h"
 #include "engine/stereo.h"
 #include "platform/vga/vga.h"
 #include "setup/config_file.h"
@@ -135,23 +136,24 @@ inline void runWithCapture(const DemoScript& script, int demo) {
     EXPECT_EQ(runEditor(demo), 1);
 }
 
-// The level of every pixel of a captured picture as the map gives it: the colours of
-// two-colour modes (colour 2 is a checkerboard of 0 and 1, found where a pixel differs
-// from both neighbours in its row or in its column), then the signed wrap into the
+// The level of every pixel of a captured picture as the map gives it: on two-colour
+// modes the half-tone (colour 2, a checkerboard of 0 and 1 on the screen) found as the
+// pass finds it (engine/dither.h, whose own tests hold it to its rules: a column's
+// relative levels hang on each edge pixel of a half-tone); then the signed wrap into the
 // mode's range and, with relative levels, each row from the row above.
 inline std::vector<int> levelsOf(const std::vector<uint8_t>& picture, int w, int h, int colours, const ColorMap& map) {
-    auto at = [&](int x, int y) { return picture[static_cast<std::size_t>(y * w + x)]; };
     std::vector<int> colour(picture.size());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            int c = at(x, y) & 15;
-            if (colours == 3 && x > 0 && x + 1 < w && y > 0 && y + 1 < h) {
-                const bool rowFlips = at(x - 1, y) != c && at(x + 1, y) != c;
-                const bool columnFlips = at(x, y - 1) != c && at(x, y + 1) != c;
-                if (rowFlips || columnFlips) c = 2;
-            }
-            colour[static_cast<std::size_t>(y * w + x)] = c;
+    for (std::size_t i = 0; i < picture.size(); ++i) colour[i] = picture[i] & 15;
+    if (colours == 3) {
+        std::vector<uint8_t> nibbles(picture.size() / 2);
+        for (std::size_t i = 0; i < nibbles.size(); ++i)
+            nibbles[i] = static_cast<uint8_t>(colour[2 * i] << 4 | colour[2 * i + 1]);
+        recognizeDither(0, 0, w, h, nibbles.data());
+        for (std::size_t i = 0; i < nibbles.size(); ++i) {
+            colour[2 * i] = nibbles[i] >> 4;
+            colour[2 * i + 1] = nibbles[i] & 15;
         }
+    }
     const int half = colours / 2;
     auto wrap = [&](int v) {
         while (v > half) v -= colours;
@@ -174,22 +176,24 @@ inline std::vector<int> levelsOf(const std::vector<uint8_t>& picture, int w, int
 }
 
 // The dots of an output file as ImageMagick reads it, each colour numbered; empty when
-// it could not be read at w x h.
+// it could not be read as w x h. A band of fusion dots above the picture (the TIFF
+// writer's) is left out.
 inline std::vector<int> dotsOf(const std::string& path, int w, int h) {
     const std::string tool = pcx_test::imageMagick();
     if (tool.empty()) return {};
-    const std::string command = tool + " '" + path + "' -depth 8 rgb:-";
+    const std::string command = tool + " '" + path + "' -depth 8 rgb:- 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {};
-    std::vector<uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
-    const std::size_t n = std::fread(rgb.data(), 1, rgb.size(), pipe);
-    while (std::fgetc(pipe) != EOF) {
-    }
-    if (pclose(pipe) != 0 || n != rgb.size()) return {};
+    std::vector<uint8_t> rgb;
+    for (int c; (c = std::fgetc(pipe)) != EOF;) rgb.push_back(static_cast<uint8_t>(c));
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 3, pictureBytes = rowBytes * static_cast<std::size_t>(h);
+    if (pclose(pipe) != 0 || rgb.size() < pictureBytes || rgb.size() % rowBytes != 0) return {};
+    const std::size_t band = rgb.size() - pictureBytes;
     std::vector<uint32_t> seen;
     std::vector<int> dots(static_cast<std::size_t>(w) * h);
     for (std::size_t i = 0; i < dots.size(); ++i) {
-        const uint32_t c = static_cast<uint32_t>(rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2]);
+        const uint8_t* p = &rgb[band + 3 * i];
+        const uint32_t c = static_cast<uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
         std::size_t k = 0;
         while (k < seen.size() && seen[k] != c) ++k;
         if (k == seen.size()) seen.push_back(c);
@@ -199,28 +203,31 @@ inline std::vector<int> dotsOf(const std::string& path, int w, int h) {
 }
 
 struct Reading {
-    int considered = 0;  // runs of eight pixels of one level, two strips in from the left
+    int considered = 0;  // runs of pixels of one level, two strips in from the left
     int decoded = 0;     // of them, those at which exactly one level repeats
     int wrong = 0;       // decoded at another level than the drawing's
     std::vector<int> levels;  // every level decoded
 };
 
-// The depth read back out of the dots, run by run, against the drawing's levels.
+// The depth read back out of the dots, run by run, against the drawing's levels. With
+// few colours eight dots also match at a wrong distance now and then (one in 4^8, one
+// in 2^8), so runs of twelve are read with four colours and of sixteen with two.
 inline Reading readBack(const std::vector<int>& dots, const std::vector<int>& levels, int w, int h, int stripWidth,
-                        int quantumShift) {
+                        int quantumShift, int colours) {
+    const int window = colours > 4 ? 8 : colours == 4 ? 12 : 16;
     Reading r;
     int lo = 0, hi = 0;
     for (int v : levels) lo = std::min(lo, v), hi = std::max(hi, v);
     std::vector<uint8_t> row(static_cast<std::size_t>(w));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) row[static_cast<std::size_t>(x)] = static_cast<uint8_t>(dots[static_cast<std::size_t>(y * w + x)] & 15);
-        for (int x = 2 * stripWidth; x + 8 <= w; ++x) {
+        for (int x = 2 * stripWidth; x + window <= w; ++x) {
             const std::size_t at = static_cast<std::size_t>(y * w + x);
             bool uniform = true;
-            for (std::size_t i = 1; i < 8 && uniform; ++i) uniform = levels[at + i] == levels[at];
+            for (std::size_t i = 1; i < static_cast<std::size_t>(window) && uniform; ++i) uniform = levels[at + i] == levels[at];
             if (!uniform) continue;
             ++r.considered;
-            const int found = readLevel(row.data(), w, x, stripWidth, quantumShift, lo - 1, hi + 1);
+            const int found = readLevel(row.data(), w, x, stripWidth, quantumShift, lo - 1, hi + 1, window);
             if (found == no_level) continue;
             ++r.decoded;
             r.wrong += found != levels[at];
