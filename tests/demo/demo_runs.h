@@ -22,6 +22,8 @@
 #include "engine/depth_reading.h"
 #include "engine/dither.h"
 #include "engine/stereo.h"
+#include "platform/bios/bios.h"
+#include "platform/mouse/mouse_driver.h"
 #include "platform/vga/vga.h"
 #include "setup/config_file.h"
 #include "tests/draw/editor_fixture.h"
@@ -88,15 +90,31 @@ inline bool driftWarned(const std::vector<int>& levels, int w, int h, int colour
 // Esc that opens its File Menu for the last time (the count of Esc key steps the
 // script has), with the markers, the selection and the cursor taken off as the menu
 // takes them off.
+// With typeAlong the user types and clicks before every step as well.
 struct Capture {
     int escapesLeft = 0;
     std::vector<uint8_t> screen;
+    bool typeAlong = false;
 };
 inline Capture& capture() {
     static Capture c;
     return c;
 }
+inline void typeAndClick() {
+    for (int code : {int{'Q'}, KEY_ENTER, KEY_F6, int{'y'}, KEY_DEL, KEY_ESC, KEY_DOWN, int{'+'}, KEY_F10}) {
+        bios::Key k;
+        if (code < 256) k.ascii = static_cast<uint8_t>(code);
+        else k.scan = static_cast<uint8_t>(code - 256);
+        bios::push_key(k);
+    }
+    mouse_driver::host_move_to_pixel(screen_width() / 3, screen_height() / 3);
+    for (int button : {0, 1}) {
+        mouse_driver::host_button(button, true);
+        mouse_driver::host_button(button, false);
+    }
+}
 inline int capturingSource(void (*idle)()) {
+    if (capture().typeAlong) typeAndClick();
     const int event = demo_next_event(idle);
     if (event == KEY_ESC && --capture().escapesLeft == 0) {
         clearMarkers();
@@ -120,7 +138,8 @@ inline int escSteps(const DemoScript& script) {
     return n;
 }
 inline void startCapturing(int) {
-    capture() = Capture{escSteps(scriptToRun()), {}};
+    capture().escapesLeft = escSteps(scriptToRun());
+    capture().screen.clear();
     demo_start(scriptToRun());
     set_demo_event_source(capturingSource);
 }

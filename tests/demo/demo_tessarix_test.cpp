@@ -19,6 +19,10 @@ namespace fs = std::filesystem;
 
 class DemoTessarix : public EditorTest {
 protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        capture() = Capture{};
+    }
     void start(const Mode& m) {
         close_video();
         Machine machine = machineOf(m);
@@ -81,7 +85,7 @@ TEST_F(DemoTessarix, ShapesToAPcxFileInEveryMode) {
     for (const Mode& m : everyMode()) {
         SCOPED_TRACE(m.name);
         const std::string name = std::string("SHAPES") + std::to_string(m.videoMode);
-        runDemo(m, {shapes.data(), static_cast<int>(shapes.size())}, 1, 18, name);
+        ASSERT_NO_FATAL_FAILURE(runDemo(m, {shapes.data(), static_cast<int>(shapes.size())}, 1, 18, name));
         const std::vector<int> levels = drawnLevels(m);
         const std::vector<int> dots = dotsOf(dir.file(name + ".PCX"), m.W, m.H);
         ASSERT_FALSE(dots.empty());
@@ -121,6 +125,7 @@ struct Case {
     Mode mode;
     int demo;
 };
+void PrintTo(const Case& c, std::ostream* out) { *out << c.mode.name << " demo " << c.demo; }
 std::vector<Case> everyDemoInEveryMode() {
     std::vector<Case> cases;
     for (const Mode& m : everyMode())
@@ -163,7 +168,7 @@ protected:
 TEST_P(DrawingDemo, RunsToItsEndAndItsTessarixHoldsTheDrawing) {
     const Mode& m = GetParam().mode;
     const int demo = GetParam().demo;
-    runDemo(m, drawingDemoScript(demo), demo, formatFor(demo), "DEMO");
+    ASSERT_NO_FATAL_FAILURE(runDemo(m, drawingDemoScript(demo), demo, formatFor(demo), "DEMO"));
     EXPECT_EQ(demoMessageCount, 0);  // nothing failed on the way
     const std::vector<int> levels = drawnLevels(m);
     const int stripWidth = stripWidthFor(m.W, config.interocular);
@@ -192,6 +197,25 @@ TEST_P(DrawingDemo, RunsToItsEndAndItsTessarixHoldsTheDrawing) {
     const std::vector<int> programDots = dotsOf(folder.file(std::string("OUT") + extensionFor(demo)), m.W, m.H);
     ASSERT_FALSE(programDots.empty());
     expectDrawingRead(m, readBack(programDots, levels, m.W, m.H, stripWidth, map.quantumShift, m.colours));
+}
+
+// The user typing and clicking all along (in the text entry too, which reads keys the
+// same way): the same drawing, and its Tessarix reads back to it.
+TEST_F(DemoTessarix, WhatTheUserTypesDuringADemonstrationChangesNothing) {
+    const Mode& m = everyMode()[4];  // 640 x 480, 16 colours
+    std::vector<uint8_t> drawing[2];
+    for (int typing = 0; typing < 2; ++typing) {
+        capture().typeAlong = typing == 1;
+        ASSERT_NO_FATAL_FAILURE(runDemo(m, drawingDemoScript(1), 1, 18, typing ? "TYPED" : "QUIET"));
+        capture().typeAlong = false;
+        drawing[typing] = capture().screen;
+        EXPECT_EQ(demoMessageCount, 0);
+    }
+    EXPECT_EQ(drawing[1], drawing[0]);
+    const std::vector<int> dots = dotsOf(dir.file("TYPED.PCX"), m.W, m.H);
+    ASSERT_FALSE(dots.empty());
+    expectDrawingRead(m, readBack(dots, drawnLevels(m), m.W, m.H, stripWidthFor(m.W, config.interocular),
+                                  editor.map.quantumShift, m.colours));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, DrawingDemo, ::testing::ValuesIn(everyDemoInEveryMode()),
