@@ -60,7 +60,8 @@ protected:
     }
 
     // The user's input is `lines` from the start.
-    void openUnder(const std::string& lines, Steps script, const Machine& m = machineFor(vga640x480)) {
+    // `counted` steps of the script are the player's (all when negative).
+    void openUnder(const std::string& lines, Steps script, const Machine& m = machineFor(vga640x480), int counted = -1) {
         close_video();
         boot(m);
         ASSERT_EQ(readHelpTable(), 1);
@@ -71,7 +72,7 @@ protected:
         setDefaultColorMap(editor.map, num_colors());
         resetRememberedWindowValues();
         steps = std::move(script);
-        demo_start({steps.data(), static_cast<int>(steps.size())});
+        demo_start({steps.data(), counted < 0 ? static_cast<int>(steps.size()) : counted});
         ASSERT_TRUE(openEditorScreen());
         screenOpen = true;
         resetPool();
@@ -108,6 +109,10 @@ TEST_F(DemoPlayerTest, APointGlidesThereInMovesOfAtMostThreeCursorSteps) {
         {vga640x480, 600, 400, {{344, 264}, {368, 288}, {392, 312}, {416, 336}, {440, 360}, {464, 384}, {488, 400},
                                 {512, 400}, {536, 400}, {560, 400}, {584, 400}, {600, 400}}},
         {vga640x480, 300, 230, {{300, 230}}},
+        {vga640x480, 321, 240, {{321, 240}}},  // one pixel is a move too
+        // Above the drawing area: moves of 24 up to its top row, 10, where the cursor stops.
+        {vga640x480, 320, 0, {{320, 216}, {320, 192}, {320, 168}, {320, 144}, {320, 120}, {320, 96}, {320, 72},
+                              {320, 48}, {320, 24}, {320, 10}}},
         {cga320x200, 600, 400, {{172, 109}, {184, 118}, {196, 127}, {208, 136}, {220, 145}, {232, 154}, {244, 163},
                                 {256, 167}, {268, 167}, {280, 167}, {292, 167}, {300, 167}}},
     };
@@ -313,6 +318,23 @@ TEST_F(DemoPlayerTest, ClicksWhileTheMouseIsAwayAreForgotten) {
     EXPECT_TRUE(screen_text::shows(*first, "Drawing Demo"));
 }
 
+TEST_F(DemoPlayerTest, PressesOfEitherButtonWhileTheMouseIsAwayAreForgotten) {
+    boot(machineFor(vga640x480));
+    script("");
+    const Steps one = {key('a'), theEnd};
+    demo_start({one.data(), 2});
+    for (int button : {0, 1}) {
+        mouse_driver::host_button(button, true);
+        mouse_driver::host_button(button, false);
+    }
+    demo_stop();
+    for (int button : {0, 1}) {
+        int count = -1;
+        mouse_presses(button, &count, nullptr, nullptr);
+        EXPECT_EQ(count, 0) << button;
+    }
+}
+
 TEST_F(DemoPlayerTest, EscInTheHelpOrQuitTextRunsTheQuitSequence) {
     struct Case {
         int type;
@@ -357,17 +379,18 @@ TEST_F(DemoPlayerTest, TheUserSetsTheOutputOptionsAndItsMessageWaitsForTheUser) 
 TEST_F(DemoPlayerTest, ACorruptScriptIsAnInternalError) {
     struct Case {
         Steps script;
+        int counted;
         int line;
     } const cases[] = {
-        {{step(11), theEnd}, 1210},
-        {{step(-1), theEnd}, 1210},
-        {{key('a', 2), step(40, 0, 0, 3), theEnd}, 1210},
-        {{theEnd}, 1215},
-        {{key('a')}, 1215},                                   // no end: past the last step
-        {{step(step_skip_unless_colours, 2, 5), key('a')}, 1215},  // skipped past the end
+        {{step(11), theEnd}, -1, 1210},
+        {{step(-1), theEnd}, -1, 1210},
+        {{key('a', 2), step(40, 0, 0, 3), theEnd}, -1, 1210},
+        {{theEnd}, -1, 1215},
+        {{key('a'), key('b')}, 1, 1215},  // a script of one step without its end
+        {{step(step_skip_unless_colours, 2, 5), key('a')}, -1, 1215},  // skipped past the end
     };
     for (const Case& c : cases) {
-        openUnder("", c.script);
+        openUnder("", c.script, machineFor(vga640x480), c.counted);
         auto all = [] {
             for (;;) next();
         };
