@@ -73,13 +73,15 @@ bool rowSelected(const PngImage& menu, const std::string& row, const std::string
     return ink && other && *ink != *other;
 }
 
+// Both Shift keys held from the help text on: the help still waits for the user, and Esc
+// in it goes back to the main menu through the editor's File Menu.
 TEST(DrawingDemoProgram, EscInTheFirstHelpTextReturnsToTheMainMenu) {
     for (const Mode& m : modes)
         for (int demo = 1; demo <= 3; ++demo) {
             SCOPED_TRACE(nameOf(m) + " demo " + std::to_string(demo));
             TempDir dir;
             prepare(dir, m);
-            const ProgramRun run = runDemo(dir, m, demo, "snap help.png\nkey Esc\nsnap menu.png\n");
+            const ProgramRun run = runDemo(dir, m, demo, "shift down\nsnap help.png\nkey Esc\nsnap menu.png\nshift up\n");
             ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
             const std::optional<PngImage> help = read_png(dir.file("help.png"));
             const std::optional<PngImage> menu = read_png(dir.file("menu.png"));
