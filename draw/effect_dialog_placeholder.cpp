@@ -1,0 +1,10 @@
+// Stands in for the 3D effect window until the drawing dialogs are joined: it is cancelled
+// at once, draws nothing and so leaves the screen as it was. The window itself comes with
+// the editor's other dialogs and replaces this file.
+#include "draw/effect_dialog.h"
+
+int choose_3d_effect(int*, int*, int*, int*, int, int* x1, int* y1, int* x2, int* y2, int* savedFlag) {
+    *x1 = *y1 = *x2 = *y2 = 0;
+    if (savedFlag) *savedFlag = 1;
+    return 0;
+}
