@@ -160,6 +160,14 @@ TEST_F(EffectsTest, PyramidOfTwoLevelsMovesTheCornersByAQuarterAndThreeQuarters)
     EXPECT_EQ(pixel(227, 164), 3);
 }
 
+TEST_F(EffectsTest, AnEffectNumberWithoutTransformIsAnInternalError) {
+    open();
+    DrawObject* o = withEffect(rectangle(100, 100, 300, 200), 6, 4, 2);
+    EXPECT_INTERNAL_ERROR(levelX(*o, 0, 120, 4), "objects", 226);
+    withEffect(o, -1, 4, 2);
+    EXPECT_INTERNAL_ERROR(levelY(*o, 0, 120, 4), "objects", 226);
+}
+
 TEST_F(EffectsTest, PassCountsAndColours) {
     open();
     DrawObject* o = rectangle(100, 100, 300, 200);

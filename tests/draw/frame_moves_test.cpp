@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "draw/editor.h"
 #include "draw/frame_moves.h"
+#include "draw/grid_box.h"
 #include "draw/text_objects.h"
 #include "tests/draw/all_memory_taken.h"
 #include "tests/draw/editor_fixture.h"
@@ -64,6 +66,26 @@ protected:
         return shown;
     }
     static Box boxOf(const DrawObject* o) { return o->box(); }
+    // The screen but the current tool's cell, which blinks while the user chooses.
+    static std::vector<uint8_t> screenButBlink() {
+        std::vector<uint8_t> all = screenPixels();
+        const GridBox& tools = toolBox();
+        int x = 0, y = 0;
+        cellCorner(tools, tools.selectedCell, &x, &y);
+        for (int j = y; j < y + tools.cellHeight; ++j)
+            for (int i = x; i < x + tools.cellWidth; ++i) all[static_cast<std::size_t>(j * vga::geometry().width + i)] = 0;
+        return all;
+    }
+    // What an interaction must give back: its memory and the cursor's hiding.
+    struct Balance {
+        uint32_t free = heap::free_above_top();
+        int hidden = cursorHideCount(), pointerHidden = mouse_hide_count();
+        void expectKept() const {
+            EXPECT_EQ(heap::free_above_top(), free);
+            EXPECT_EQ(cursorHideCount(), hidden);
+            EXPECT_EQ(mouse_hide_count(), pointerHidden);
+        }
+    };
     // The drawing area's pixels (the tool box beside it blinks while the user chooses).
     static std::vector<uint8_t> areaPixels() {
         const Box& a = drawingArea();
@@ -110,21 +132,53 @@ std::string show(const Box& b) {
 
 TEST_F(FrameMovesTest, TheBoxFollowsTheCursorUntilAClick) {
     open();
+    DrawObject* under = rectangle(330, 100, 600, 400, 5);  // the band's gaps show colour 0 on it
     DrawObject* o = selectedRectangle();
-    script("mouse 400 300\nwait 5\n" + snap("a.png") + "mouse 450 150\nwait 5\n" + snap("b.png") + "click 450 150\n");
+    const Balance kept;
+    script("mouse 400 300\nwait 5\n" + snap("a.png") + "mouse 450 150\nwait 5\n" + snap("b.png") +
+           // Only to the right: the band follows the left edge alone too.
+           "mouse 470 150\nwait 5\n" + snap("c.png") + "click 470 150\n");
     EXPECT_EQ(functionKeyCommand(KEY_F3), 0);
-    // Middle at the cursor: (450 - 50, 150 - 30).
-    EXPECT_TRUE(sameBox(boxOf(o), Box{400, 120, 500, 180})) << show(boxOf(o));
-    EXPECT_EQ(o->pointX(0), 4000);
+    kept.expectKept();
+    // Middle at the cursor: (470 - 50, 150 - 30).
+    EXPECT_TRUE(sameBox(boxOf(o), Box{420, 120, 520, 180})) << show(boxOf(o));
+    EXPECT_EQ(o->pointX(0), 4200);
     EXPECT_EQ(o->pointY(2), 1800);
     EXPECT_EQ(selectedObject(), o);
     EXPECT_EQ(editor.modified, 1);
     EXPECT_EQ(withoutSelection(), drawnAfresh());
-    const std::vector<int> a = snapshot("a.png"), b = snapshot("b.png");
+    const std::vector<int> a = snapshot("a.png"), b = snapshot("b.png"), c = snapshot("c.png");
     expectBand(a, 640, Box{350, 270, 450, 330});
     expectBand(b, 640, Box{400, 120, 500, 180});
+    expectBand(c, 640, Box{420, 120, 520, 180});
     // The first band left no trace when it followed the cursor.
-    for (int x = 350; x <= 450; ++x) EXPECT_EQ(b[270 * 640 + x], 0) << x;
+    for (int x = 350; x <= 450; ++x) EXPECT_EQ(b[270 * 640 + x], x < 330 ? 0 : under->colour()) << x;
+    EXPECT_EQ(c[150 * 640 + 400], under->colour());
+}
+
+// The current tool's cell goes on blinking while the user chooses.
+TEST_F(FrameMovesTest, TheToolBlinksDuringAMove) {
+    open();
+    selectedRectangle();
+    int x = 0, y = 0;
+    cellCentre(toolBox(), toolBox().selectedCell, &x, &y);
+    std::string lines;
+    for (int i = 0; i < 6; ++i) lines += snap("blink" + std::to_string(i) + ".png");  // 10 ticks apart
+    script("mouse 400 300\n" + lines + "key Esc\n");
+    EXPECT_EQ(functionKeyCommand(KEY_F3), 0);
+    std::set<int> seen;
+    for (int i = 0; i < 6; ++i) seen.insert(snapshot("blink" + std::to_string(i) + ".png")[y * 640 + x]);
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+// Shift with an arrow moves the cursor three steps during a move too.
+TEST_F(FrameMovesTest, ShiftArrowsDuringAMove) {
+    open(machineFor(vga640x480, settings::MouseKind::none));
+    DrawObject* o = selectedRectangle();
+    setCursor(300, 300);
+    script("key shift+Right\nkey Up\nkey Enter\n");
+    EXPECT_EQ(functionKeyCommand(KEY_F3), 0);
+    EXPECT_TRUE(sameBox(boxOf(o), Box{274, 262, 374, 322})) << show(boxOf(o));
 }
 
 struct CornerCase {
@@ -178,13 +232,15 @@ TEST_F(FrameMovesTest, EndingsWithoutAMove) {
         open();
         DrawObject* o = selectedRectangle();
         editor.modified = 0;
-        const std::vector<uint8_t> before = areaPixels();
+        const std::vector<uint8_t> before = screenButBlink();
+        const Balance kept;
         // Codes that do nothing here come first: they are passed over.
         script("key 'x'\nrclick\nkey '+'\n" + c.lines);
         EXPECT_EQ(functionKeyCommand(KEY_F3), c.handedBack) << c.lines;
+        kept.expectKept();
         EXPECT_TRUE(sameBox(boxOf(o), Box{200, 200, 300, 260})) << c.lines;
         EXPECT_EQ(editor.modified, 0);
-        EXPECT_EQ(areaPixels(), before) << c.lines;
+        EXPECT_EQ(screenButBlink(), before) << c.lines;
         EXPECT_EQ(selectedObject(), o);
         closeScreen();
     }
@@ -253,10 +309,47 @@ TEST_F(FrameMovesTest, ShrinkingStopsBeforeTwelveAndGrowingAtTheAreasSize) {
         EXPECT_EQ(k, c.fitted) << c.k;
         EXPECT_TRUE(sameBox(b, c.box)) << c.k << ": " << show(b);
     }
+    int k = 0;
+    // Boxes exactly at the limits: a 59 x 59 square grows 8 a step to just the area's
+    // height; 20 x 23 shrinks to 14 x 15 (one step more would be 6 wide, not wider than
+    // sx(12)), and 23 x 20 to 15 x 14.
+    struct Limit {
+        Box made;
+        int k, fitted;
+        Box box;
+    };
+    const Limit limits[] = {
+        {{200, 100, 259, 159}, 1000, 50, {86, 10, 545, 469}},
+        {{200, 100, 220, 123}, -1000, -1, {203, 104, 217, 119}},
+        {{200, 100, 223, 120}, -1000, -1, {204, 103, 219, 117}},
+    };
+    for (const Limit& l : limits) {
+        resetPool();
+        DrawObject* r = rectangle(l.made.left, l.made.top, l.made.right, l.made.bottom);
+        k = l.k;
+        const Box b = resizedBox(*r, &k);
+        EXPECT_EQ(k, l.fitted);
+        EXPECT_TRUE(sameBox(b, l.box)) << show(b);
+    }
+    // At the area's bottom right corner a grown box is moved in whole.
+    resetPool();
+    o = rectangle(529, 409, 629, 469);
+    k = 1;
+    EXPECT_TRUE(sameBox(resizedBox(*o, &k), Box{519, 403, 629, 469}));
+    // A damaged record without its proportions grows as its box.
+    o->setField(record::width, 0);
+    o->setField(record::height, 0);
+    k = 1;
+    EXPECT_TRUE(sameBox(resizedBox(*o, &k), Box{519, 403, 629, 469}));
+    o->setField(record::height, 60);
+    k = 1;
+    EXPECT_TRUE(sameBox(resizedBox(*o, &k), Box{519, 403, 629, 469}));
+    resetPool();
+    o = rectangle(200, 200, 300, 260);
     // The proportions stay those the object was made with: a wider box after a resize
     // grows in the same steps.
     o->setBox(100, 100, 400, 160);
-    int k = 1;
+    k = 1;
     EXPECT_TRUE(sameBox(resizedBox(*o, &k), Box{95, 97, 405, 163}));
 }
 
@@ -336,6 +429,15 @@ TEST_F(FrameMovesTest, TextStepsThroughItsSizes) {
     EXPECT_GT(e.bottom - up, 469);
 }
 
+// A line wider than the area even at the smallest size has no box that fits.
+TEST_F(FrameMovesTest, NoSizeFitsIsAnInternalError) {
+    open();
+    DrawObject* t = makeText(std::string(99, 'W').c_str(), 90, 200, 0);
+    ASSERT_GT(textBoxAt(*t, 0).right - textBoxAt(*t, 0).left, 543);
+    int k = -1;
+    EXPECT_INTERNAL_ERROR(resizedBox(*t, &k), "drawaux", 377);
+}
+
 TEST_F(FrameMovesTest, ALineAsWideAsTheAreaIsNotResized) {
     open();
     DrawObject* t = makeText("Tessarix Workshop", 90, 200, 17);
@@ -401,12 +503,14 @@ TEST_F(FrameMovesTest, EndingsWithoutAResize) {
         open();
         DrawObject* o = selectedRectangle();
         editor.modified = 0;
-        const std::vector<uint8_t> before = areaPixels();
+        const std::vector<uint8_t> before = screenButBlink();
+        const Balance kept;
         script(c.lines);
         EXPECT_EQ(resizeWithFrame(o, '+'), c.handedBack) << c.lines;
+        kept.expectKept();
         EXPECT_TRUE(sameBox(boxOf(o), Box{200, 200, 300, 260})) << c.lines;
         EXPECT_EQ(editor.modified, 0);
-        EXPECT_EQ(areaPixels(), before) << c.lines;
+        EXPECT_EQ(screenButBlink(), before) << c.lines;
         closeScreen();
     }
 }
