@@ -372,10 +372,11 @@ int fakeDialog(int* effect, int* levels, int* direction, int* intoScreen, int co
     ++fake.calls;
     fake.openedEffect = *effect, fake.openedLevels = *levels, fake.openedDirection = *direction;
     fake.openedInto = *intoScreen, fake.openedCount = count;
-    *x1 = 150, *y1 = 150, *x2 = 350, *y2 = 300;
+    *x1 = 100, *y1 = 90, *x2 = 300, *y2 = 140;
     *savedFlag = fake.scribble ? 0 : 1;
     if (fake.scribble) {
-        set_fill_color(7);
+        // Closed without the screen under it saved: its rectangle is black.
+        set_fill_color(0);
         gfx::bar(*x1, *y1, *x2, *y2);
     }
     if (!fake.result) return 0;
@@ -390,11 +391,15 @@ protected:
         EffectsTest::SetUp();
         fake = FakeWindow{};
     }
-    // The screen of the same drawing made afresh: objects drawn back to front.
+    // The screen of the same drawing made afresh: objects drawn back to front. The screen
+    // shown is put back afterwards.
     std::vector<uint8_t> drawnAfresh() {
+        const std::vector<uint8_t> shown = screenPixels();
         blankArea();
         for (DrawObject* o = firstObject(); o; o = nextObject(o)) drawObject(o, 0);
-        return screenPixels();
+        const std::vector<uint8_t> afresh = screenPixels();
+        std::copy(shown.begin(), shown.end(), vga::pixels());
+        return afresh;
     }
 };
 
@@ -421,8 +426,8 @@ TEST_F(EffectCommandTest, TheWindowOpensWithTheRememberedValuesAndTheirChoiceSta
     EXPECT_EQ(drawSettings.levels, 5);
     EXPECT_EQ(drawSettings.direction, 1);
     EXPECT_EQ(drawSettings.intoScreen, 1);
-    // The box shows the object behind again where the dome leaves it, and nothing of the
-    // window is left.
+    // The box shows the object behind again where the dome leaves it, and the picture
+    // is whole again where the window was, also outside the box.
     selectObject(nullptr);
     const std::vector<uint8_t> shown = screenPixels();
     EXPECT_EQ(shown, drawnAfresh());
@@ -462,6 +467,26 @@ TEST_F(EffectCommandTest, NoneMakesTheObjectFlatAndKeepsTheRememberedLevels) {
     EXPECT_EQ(screenPixels(), drawnAfresh());
     EXPECT_EQ(passCount(*o), 1);
     EXPECT_EQ(pixel(300, 250), o->colour());  // flat: one colour to the middle
+}
+
+// The levels and directions at the ends of their ranges, on an object alone (which the
+// redraw must draw although nothing lies behind it).
+TEST_F(EffectCommandTest, TheEndsOfTheRanges) {
+    struct Case {
+        int levels, direction;
+    };
+    for (const Case& c : {Case{2, 0}, Case{40, 2}, Case{2, 2}, Case{40, 0}}) {
+        open();
+        DrawObject* o = ellipse(150, 120, 450, 380, 2);
+        selectObject(o);
+        fake.effect = effect_spire, fake.levels = c.levels, fake.direction = c.direction, fake.into = 0;
+        threeDEffectCommand(o, fakeDialog);
+        EXPECT_EQ(o->levels(), c.levels);
+        EXPECT_EQ(o->direction(), c.direction);
+        selectObject(nullptr);
+        EXPECT_EQ(screenPixels(), drawnAfresh()) << c.levels << " " << c.direction;
+        closeScreen();
+    }
 }
 
 TEST_F(EffectCommandTest, CancelChangesNothing) {

@@ -93,10 +93,14 @@ TEST_F(SelectionTest, SelectingAndDeselectingLeavesTheScreenExact) {
 
 TEST_F(SelectionTest, WithoutMemoryForTheEdgesTheFrameIsRedrawnAway) {
     open();
-    DrawObject* back = rectangle(100, 100, 300, 300, 1);
-    DrawObject* front = withEffect(ellipse(200, 150, 400, 350, 3), effect_pyramid, 4);
+    // The ellipse's frame lies on black at its box's corners: only painting it over in
+    // colour 0 takes it off there.
+    DrawObject* back = ellipse(100, 100, 300, 300, 1);
+    DrawObject* front = withEffect(rectangle(200, 150, 400, 350, 3), effect_pyramid, 4);
     settle();
     const std::vector<uint8_t> before = screenPixels();
+    const uint32_t freeMemory = heap::free_above_top();
+    const int hidden = cursorHideCount(), pointerHidden = mouse_hide_count();
     {
         AllMemoryTaken none;
         selectObject(back);
@@ -107,6 +111,8 @@ TEST_F(SelectionTest, WithoutMemoryForTheEdgesTheFrameIsRedrawnAway) {
         selectObject(nullptr);
         EXPECT_EQ(selectedObject(), nullptr);
         EXPECT_EQ(screenPixels(), before);
+        EXPECT_EQ(cursorHideCount(), hidden);
+        EXPECT_EQ(mouse_hide_count(), pointerHidden);
         selectObject(back);
     }
     // With memory again: the next selection, in front of the old one and meeting its box,
@@ -116,6 +122,12 @@ TEST_F(SelectionTest, WithoutMemoryForTheEdgesTheFrameIsRedrawnAway) {
     expectFrame(front);
     EXPECT_EQ(releaseFrame(front), 1);
     EXPECT_EQ(screenPixels(), before);
+    EXPECT_EQ(heap::free_above_top(), freeMemory);
+    // A drawing started afresh gives the saved edges back too.
+    selectObject(front);
+    EXPECT_LT(heap::free_above_top(), freeMemory);
+    forgetSelection();
+    EXPECT_EQ(heap::free_above_top(), freeMemory);
 }
 
 }  // namespace
