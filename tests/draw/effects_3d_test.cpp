@@ -372,7 +372,7 @@ int fakeDialog(int* effect, int* levels, int* direction, int* intoScreen, int co
     ++fake.calls;
     fake.openedEffect = *effect, fake.openedLevels = *levels, fake.openedDirection = *direction;
     fake.openedInto = *intoScreen, fake.openedCount = count;
-    *x1 = 100, *y1 = 90, *x2 = 300, *y2 = 140;
+    *x1 = 100, *y1 = 30, *x2 = 600, *y2 = 140;
     *savedFlag = fake.scribble ? 0 : 1;
     if (fake.scribble) {
         // Closed without the screen under it saved: its rectangle is black.
@@ -407,6 +407,7 @@ TEST_F(EffectCommandTest, TheWindowOpensWithTheRememberedValuesAndTheirChoiceSta
     open();
     DrawObject* behind = rectangle(100, 100, 400, 400, 4);
     DrawObject* o = ellipse(150, 120, 450, 380, 2);
+    const DrawObject* aside = rectangle(470, 40, 560, 100, 6);  // under the window only
     selectObject(o);
     editor.modified = 0;
     fake.scribble = true;  // the window did not save the screen under it
@@ -432,6 +433,7 @@ TEST_F(EffectCommandTest, TheWindowOpensWithTheRememberedValuesAndTheirChoiceSta
     const std::vector<uint8_t> shown = screenPixels();
     EXPECT_EQ(shown, drawnAfresh());
     EXPECT_EQ(pixel(155, 125), behind->colour());  // a corner of the box, outside the dome
+    EXPECT_EQ(pixel(500, 70), aside->colour());
     // A polygon's list has the Star; the window opens with the values chosen last.
     DrawObject* p = irregularPolygon(1);
     fake.effect = effect_star, fake.levels = 12, fake.direction = 0, fake.into = 0, fake.scribble = false;

@@ -136,8 +136,8 @@ TEST_F(FrameMovesTest, TheBoxFollowsTheCursorUntilAClick) {
     DrawObject* o = selectedRectangle();
     const Balance kept;
     script("mouse 400 300\nwait 5\n" + snap("a.png") + "mouse 450 150\nwait 5\n" + snap("b.png") +
-           // Only to the right: the band follows the left edge alone too.
-           "mouse 470 150\nwait 5\n" + snap("c.png") + "click 470 150\n");
+           // Only to the right, then only down: the band follows one axis alone too.
+           "mouse 470 150\nwait 5\n" + snap("c.png") + "mouse 470 200\nwait 5\n" + snap("d.png") + "click 470 150\n");
     EXPECT_EQ(functionKeyCommand(KEY_F3), 0);
     kept.expectKept();
     // Middle at the cursor: (470 - 50, 150 - 30).
@@ -151,6 +151,7 @@ TEST_F(FrameMovesTest, TheBoxFollowsTheCursorUntilAClick) {
     expectBand(a, 640, Box{350, 270, 450, 330});
     expectBand(b, 640, Box{400, 120, 500, 180});
     expectBand(c, 640, Box{420, 120, 520, 180});
+    expectBand(snapshot("d.png"), 640, Box{420, 170, 520, 230});
     // The first band left no trace when it followed the cursor.
     for (int x = 350; x <= 450; ++x) EXPECT_EQ(b[270 * 640 + x], x < 330 ? 0 : under->colour()) << x;
     EXPECT_EQ(c[150 * 640 + 400], under->colour());

@@ -97,6 +97,7 @@ TEST_F(SelectionTest, WithoutMemoryForTheEdgesTheFrameIsRedrawnAway) {
     // colour 0 takes it off there.
     DrawObject* back = ellipse(100, 100, 300, 300, 1);
     DrawObject* front = withEffect(rectangle(200, 150, 400, 350, 3), effect_pyramid, 4);
+    DrawObject* alone = rectangle(450, 50, 550, 120, 5);
     settle();
     const std::vector<uint8_t> before = screenPixels();
     const uint32_t freeMemory = heap::free_above_top();
@@ -110,6 +111,11 @@ TEST_F(SelectionTest, WithoutMemoryForTheEdgesTheFrameIsRedrawnAway) {
         EXPECT_EQ(selectedObject(), back);
         selectObject(nullptr);
         EXPECT_EQ(selectedObject(), nullptr);
+        EXPECT_EQ(screenPixels(), before);
+        // The front-most object alone: the redraw must draw it although nothing behind it
+        // was drawn.
+        selectObject(alone);
+        selectObject(nullptr);
         EXPECT_EQ(screenPixels(), before);
         EXPECT_EQ(cursorHideCount(), hidden);
         EXPECT_EQ(mouse_hide_count(), pointerHidden);
