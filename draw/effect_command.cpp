@@ -6,14 +6,9 @@
 #include "draw/drawing_screen.h"
 #include "draw/editor_commands.h"
 #include "draw/editor_state.h"
+#include "draw/effect_dialog.h"
 #include "draw/effects_3d.h"
 #include "draw/selection.h"
-
-namespace {
-
-constexpr int effects_for_ellipse = 5, effects_for_polygon = 6;  // a Star needs corners
-
-}  // namespace
 
 void threeDEffectCommand(DrawObject* o, EffectDialog dialog) {
     if (o->kind() == kind_text) {
@@ -23,12 +18,16 @@ void threeDEffectCommand(DrawObject* o, EffectDialog dialog) {
     const int count = o->kind() == kind_polygon ? effects_for_polygon : effects_for_ellipse;
     // A Star remembered from a polygon is not in an ellipse's list; its passes are a
     // Pyramid's, which the list offers in its place.
-    int effect = drawSettings.effect < count ? drawSettings.effect : effect_pyramid;
-    int levels = drawSettings.levels, direction = drawSettings.direction, intoScreen = drawSettings.intoScreen;
+    EffectChoice choice;
+    choice.effect = drawSettings.effect < count ? drawSettings.effect : effect_pyramid;
+    choice.levels = drawSettings.levels;
+    choice.direction = drawSettings.direction;
+    choice.intoScreen = drawSettings.intoScreen;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0, saved = 0;
-    const int confirmed = dialog(&effect, &levels, &direction, &intoScreen, count, &x1, &y1, &x2, &y2, &saved);
+    const int confirmed = dialog(&choice, count, &x1, &y1, &x2, &y2, &saved);
     repairRegion(x1, y1, x2, y2, saved);
     if (!confirmed) return;
+    const int effect = choice.effect, levels = choice.levels, direction = choice.direction;
     // The window holds its values to these; an object with others could not be saved
     // and loaded again.
     if (effect < effect_none || effect >= count) InternalError("draw", 1296);
@@ -40,7 +39,7 @@ void threeDEffectCommand(DrawObject* o, EffectDialog dialog) {
     if (effect != effect_none) {
         drawSettings.levels = levels;
         drawSettings.direction = direction;
-        drawSettings.intoScreen = intoScreen;
+        drawSettings.intoScreen = choice.intoScreen;
     }
 
     if (o == selectedObject()) releaseFrame(o);
@@ -49,7 +48,7 @@ void threeDEffectCommand(DrawObject* o, EffectDialog dialog) {
     o->setField(record::effect, effect);
     if (effect != effect_none) {
         o->setField(record::direction, direction);
-        o->setField(record::levels, intoScreen ? -levels : levels);
+        o->setField(record::levels, choice.intoScreen ? -levels : levels);
     } else {
         o->setField(record::levels, 1);
     }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "draw/effect_dialog.h"
 #include "draw/effects_3d.h"
 #include "draw/geometry.h"
 #include "tests/draw/editor_fixture.h"
@@ -367,11 +368,10 @@ struct FakeWindow {
 };
 FakeWindow fake;
 
-int fakeDialog(int* effect, int* levels, int* direction, int* intoScreen, int count, int* x1, int* y1, int* x2, int* y2,
-               int* savedFlag) {
+int fakeDialog(EffectChoice* choice, int count, int* x1, int* y1, int* x2, int* y2, int* savedFlag) {
     ++fake.calls;
-    fake.openedEffect = *effect, fake.openedLevels = *levels, fake.openedDirection = *direction;
-    fake.openedInto = *intoScreen, fake.openedCount = count;
+    fake.openedEffect = choice->effect, fake.openedLevels = choice->levels, fake.openedDirection = choice->direction;
+    fake.openedInto = choice->intoScreen, fake.openedCount = count;
     *x1 = 100, *y1 = 30, *x2 = 600, *y2 = 140;
     *savedFlag = fake.scribble ? 0 : 1;
     if (fake.scribble) {
@@ -380,8 +380,9 @@ int fakeDialog(int* effect, int* levels, int* direction, int* intoScreen, int co
         gfx::bar(*x1, *y1, *x2, *y2);
     }
     if (!fake.result) return 0;
-    *effect = fake.effect;
-    if (fake.effect != effect_none) *levels = fake.levels, *direction = fake.direction, *intoScreen = fake.into;
+    choice->effect = fake.effect;
+    if (fake.effect != effect_none)
+        choice->levels = fake.levels, choice->direction = fake.direction, choice->intoScreen = fake.into;
     return 1;
 }
 

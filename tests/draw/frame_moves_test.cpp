@@ -484,8 +484,8 @@ TEST_F(FrameMovesTest, TextGrowsBySizes) {
     EXPECT_EQ(t->textSize(), 9);
     EXPECT_TRUE(sameBox(boxOf(t), expected));
     // Inside its new box, below where the old box began, the line is drawn at the new
-    // size. (Letters reach above their box by about a quarter of their height: erasing
-    // the old box leaves their tops.)
+    // size. (Above it lies what the old letters left there if they reached above their
+    // box, which only their box is erased.)
     const std::vector<uint8_t> shown = withoutSelection(), afresh = drawnAfresh();
     int differ = 0;
     for (int y = 200; y <= expected.bottom; ++y)
