@@ -484,8 +484,8 @@ TEST_F(FrameMovesTest, TextGrowsBySizes) {
     EXPECT_EQ(t->textSize(), 9);
     EXPECT_TRUE(sameBox(boxOf(t), expected));
     // Inside its new box, below where the old box began, the line is drawn at the new
-    // size. (Above it lies what the old letters left there if they reached above their
-    // box, which only their box is erased.)
+    // size. (Above that may lie what the old letters left if they reached above their
+    // box: erasing clears only the box.)
     const std::vector<uint8_t> shown = withoutSelection(), afresh = drawnAfresh();
     int differ = 0;
     for (int y = 200; y <= expected.bottom; ++y)
