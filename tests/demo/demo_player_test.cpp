@@ -110,6 +110,7 @@ TEST_F(DemoPlayerTest, APointGlidesThereInMovesOfAtMostThreeCursorSteps) {
                                 {512, 400}, {536, 400}, {560, 400}, {584, 400}, {600, 400}}},
         {vga640x480, 300, 230, {{300, 230}}},
         {vga640x480, 321, 240, {{321, 240}}},  // one pixel is a move too
+        {vga640x480, 320, 241, {{320, 241}}},
         // Above the drawing area: moves of 24 up to its top row, 10, where the cursor stops.
         {vga640x480, 320, 0, {{320, 216}, {320, 192}, {320, 168}, {320, 144}, {320, 120}, {320, 96}, {320, 72},
                               {320, 48}, {320, 24}, {320, 10}}},
@@ -232,6 +233,7 @@ TEST_F(DemoPlayerTest, BothShiftKeysTakeTheDelaysAway) {
         openUnder("", {key('a', 18), point(600, 400, 18), theEnd});
         bios::set_shift_flags(c.flags);
         seen.clear();
+        align_to_tick();
         const uint32_t start = read_ticks();
         EXPECT_EQ(next(), 'a');
         EXPECT_EQ(next(), KEY_ENTER);
@@ -240,7 +242,8 @@ TEST_F(DemoPlayerTest, BothShiftKeysTakeTheDelaysAway) {
         if (c.waits) {
             EXPECT_GE(tick_difference(read_ticks(), start), 54u);
         } else {
-            EXPECT_LT(tick_difference(read_ticks(), start), 1u);
+            // Only what reading the clock lets pass (a 256th of a tick each time).
+            EXPECT_LT(tick_difference(read_ticks(), start), 2u);
             EXPECT_TRUE(seen.empty());  // not one turn of a wait
         }
         closeScreen();
@@ -377,25 +380,25 @@ TEST_F(DemoPlayerTest, TheUserSetsTheOutputOptionsAndItsMessageWaitsForTheUser) 
 }
 
 TEST_F(DemoPlayerTest, ACorruptScriptIsAnInternalError) {
+    // After `handed` events, the very next request ends the program.
     struct Case {
         Steps script;
         int counted;
+        int handed;
         int line;
     } const cases[] = {
-        {{step(11), theEnd}, -1, 1210},
-        {{step(-1), theEnd}, -1, 1210},
-        {{key('a', 2), step(40, 0, 0, 3), theEnd}, -1, 1210},
-        {{theEnd}, -1, 1215},
-        {{key('a'), key('b')}, 1, 1215},  // a script of one step without its end
-        {{step(step_skip_unless_colours, 2, 5), key('a')}, -1, 1215},  // skipped past the end
+        {{step(11), theEnd}, -1, 0, 1210},
+        {{step(-1), theEnd}, -1, 0, 1210},
+        {{key('a', 2), step(40, 0, 0, 3), theEnd}, -1, 1, 1210},
+        {{theEnd}, -1, 0, 1215},
+        {{key('a'), key('b')}, 1, 1, 1215},  // a script of one step without its end
+        {{step(step_skip_unless_colours, 2, 5), key('a')}, -1, 0, 1215},  // skipped past the end
     };
     for (const Case& c : cases) {
         openUnder("", c.script, machineFor(vga640x480), c.counted);
-        auto all = [] {
-            for (;;) next();
-        };
-        if (c.line == 1210) EXPECT_INTERNAL_ERROR(all(), "demo", 1210);
-        else EXPECT_INTERNAL_ERROR(all(), "demo", 1215);
+        for (int i = 0; i < c.handed; ++i) EXPECT_EQ(next(), 'a');
+        if (c.line == 1210) EXPECT_INTERNAL_ERROR(next(), "demo", 1210);
+        else EXPECT_INTERNAL_ERROR(next(), "demo", 1215);
         closeScreen();
         demo_stop();
     }
