@@ -6,7 +6,7 @@
 #include "draw/editor.h"
 #include "draw/editor_commands.h"
 #include "draw/editor_state.h"
-#include "draw/editor_windows.h"
+#include "draw/drawing_dialogs.h"
 #include "draw/markers.h"
 #include "draw/object_edits.h"
 #include "draw/selection.h"
@@ -51,7 +51,13 @@ int deleteSelected(DrawObject* o) {
 
 // The 3D effect window and the Text and Line Settings window open here.
 int threeDEffects(DrawObject*) { return 0; }
-int textAndLineSettings(DrawObject*) { return 0; }
+int textAndLineSettings(DrawObject*) {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0, saved = 0;
+    text_line_settings(&drawSettings.textSize, &drawSettings.textWidth, &drawSettings.lineWidth, &drawSettings.font,
+                       &x1, &y1, &x2, &y2, &saved);
+    repairRegion(x1, y1, x2, y2, saved);
+    return 0;
+}
 
 int colourMapOptions(DrawObject*) {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0, saved = 0;
@@ -108,5 +114,6 @@ int commandsWindowCommand() {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0, saved = 0;
     const int code = command_list(&x1, &y1, &x2, &y2, &saved);
     repairRegion(x1, y1, x2, y2, saved);
-    return code;
+    // A demonstration's keys are its own script: none of them runs a command from here.
+    return editor.demoNumber > 0 ? 0 : code;
 }
