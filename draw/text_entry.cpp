@@ -59,9 +59,9 @@ struct Line {
         startCaret(first.left, caretY, charHeight('A', style.size, 0, 1));
     }
 
-    // false when the line is full or has reached the screen's right edge.
-    bool append(char c, Box& dirty) {
-        if (x >= screen_width() || n >= max_text_chars) return false;
+    // Nothing when the line is full or has reached the screen's right edge.
+    void append(char c, Box& dirty) {
+        if (x >= screen_width() || n >= max_text_chars) return;
         textEntryBuffer[n++] = c;
         textEntryBuffer[n] = '\0';
         hideCaret();
@@ -72,7 +72,6 @@ struct Line {
         dirty.bottom = std::max(dirty.bottom, first.bottom);
         dirty.right = std::max(dirty.right, x);
         moveCaret(x, caretY);
-        return true;
     }
 
     bool eraseLast() {

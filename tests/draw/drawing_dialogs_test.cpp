@@ -72,6 +72,9 @@ TEST_F(DrawingDialogsTest, TheEffectWindowChecksTheLevels) {
         {"None with no digits", none, 6, retype("") + "key Enter\n", 1, none, {}},
         {"Dome with 2", dome, 6, retype("2") + "key Enter\n", 1, {1, 2, 2, 0}, {}},
         {"Dome with 40", dome, 6, retype("40") + "key Enter\n", 1, {1, 40, 2, 0}, {}},
+        // After a case that ended out of the screen.
+        {"A remembered Into screen", {2, 10, 2, 1}, 6, "key Enter\n", 1, {2, 10, 2, 1}, {}},
+        {"Both from Horizontal only", {1, 10, 0, 0}, 6, tabs(4) + "key Enter\n" + tabs(3) + "key Enter\n", 1, {1, 10, 2, 0}, {}},
         {"Dome with 41, then cancelled", dome, 6, retype("41") + "key Enter\nkey Esc\n", 0, dome, {18}},
         {"Pyramid with no digits", {2, 10, 2, 0}, 6, retype("") + "key Enter\nkey Enter\n", 1, {2, 10, 2, 0}, {18}},
         {"Pyramid with letters", {2, 10, 2, 0}, 6, retype("ab") + "key Enter\nkey Enter\n", 1, {2, 10, 2, 0}, {18}},
@@ -155,6 +158,7 @@ TEST_F(DrawingDialogsTest, TheAngleIsZeroTo359) {
         {"letters are 0", retype("ab") + "key Enter\n", 1, 0, {}},
         {"-1 refused, then 12", retype("-1") + "key Enter\n" + retype("12") + "key Enter\n", 1, 12, {28}},
         {"Esc", retype("90") + "key Esc\n", 0, 45, {}},
+        {"Tab to Cancel", retype("90") + "key Tab\nkey Enter\n", 0, 45, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,6 +234,9 @@ TEST_F(DrawingDialogsTest, TextAndLineSettings) {
         {"every group changed", {7, 1, 1, 0},
          "key Down\n" + tabs(2) + "key Enter\n" + tabs(7) + "key Enter\n" + tabs(2) + "key Enter\n" + tabs(1) + "key Enter\n", 1,
          {8, 0, 3, 1}},
+        {"the smallest size, thin and Triplex", {0, 0, 0, 0}, "key Enter\n", 1, {0, 0, 0, 0}},
+        {"Extra Thick from Thin, Thick from Thin", {7, 0, 0, 0}, tabs(5) + "key Enter\n" + tabs(3) + "key Enter\n" + tabs(4) + "key Enter\n", 1,
+         {7, 3, 2, 0}},
         {"the list to its ends", {3, 2, 2, 1}, "key End\nkey Enter\n", 1, {17, 2, 2, 1}},
         {"Esc", {7, 1, 1, 0}, "key Home\n" + tabs(2) + "key Enter\nkey Esc\n", 0, {7, 1, 1, 0}},
         {"Cancel", {7, 1, 1, 0}, "key PgDn\nkey Tab\nkey Enter\n", 0, {7, 1, 1, 0}},

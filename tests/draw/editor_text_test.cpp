@@ -231,9 +231,16 @@ TEST_F(FontsTest, DamagedFontDataIsRefused) {
 // for both faces: text is still measured and drawn.
 TEST_F(FontsTest, WithoutMemoryTheBitmapFontStandsIn) {
     open();
+    rectangle(200, 150, 500, 350);
+    ellipse(250, 200, 300, 380);
     releaseFonts();
     void* rest = heap::alloc(heap::free_above_top() - 2 * heap::header_bytes);
     ASSERT_NE(rest, nullptr);
+    // Message 31 cannot keep the screen either: what it covered is drawn again.
+    const std::vector<uint8_t> before = screenPixels();
+    EXPECT_TRUE(showsMessage(31, [] { EXPECT_EQ(loadFonts(), 1); }));
+    EXPECT_TRUE(screenPixels() == before);
+    releaseFonts();
     set_message_handler(recordMessage);
     EXPECT_EQ(loadFonts(), 1);
     EXPECT_EQ(shownMessages, std::vector<int>{31});

@@ -74,6 +74,84 @@ TEST_F(TextEntryTest, ALetterErasedLeavesNoObjectAndTheScreenAsItWas) {
     EXPECT_FALSE(blinkOn());
 }
 
+// On an empty part of the drawing the erased letter leaves black, a space is a letter
+// like any other, and the pointer's hiding nests.
+TEST_F(TextEntryTest, ErasedOnBlackAndSpaces) {
+    open();
+    const std::vector<uint8_t> before = screenPixels();
+    const int hidden = mouse_hide_count();
+    EXPECT_EQ(type(400, 300, 'W', "key Backspace\nkey Esc\n"), 0);
+    EXPECT_EQ(objectCount(), 0);
+    EXPECT_TRUE(screenPixels() == before);
+    EXPECT_EQ(mouse_hide_count(), hidden);
+    EXPECT_EQ(type(150, 300, 'A', "type \" B \"\nkey Esc\n"), 0);
+    ASSERT_EQ(objectCount(), 1);
+    EXPECT_STREQ(lastObject()->text(), "A B ");
+    EXPECT_EQ(lastObject()->right(), 150 + advance("A B "));
+}
+
+// Points collected for a shape are dropped when the typing starts.
+TEST_F(TextEntryTest, TheMarkersAreCleared) {
+    open();
+    const std::vector<uint8_t> noMark = screenPixels();
+    addMarker(100, 400, 1, 0);
+    EXPECT_EQ(type(300, 200, 'M', "key Enter\nkey Enter\n"), 0);
+    ASSERT_EQ(objectCount(), 1);
+    EXPECT_EQ(lastObject()->left(), 300);
+    EXPECT_EQ(lastObject()->top(), 200 - h() / 4);
+    EXPECT_EQ(markerCount(), 0);
+    for (int y = 395; y <= 405; ++y)
+        for (int x = 95; x <= 105; ++x) EXPECT_EQ(pixel(x, y), noMark[static_cast<std::size_t>(y * 640 + x)]);
+}
+
+// While typing, the caret stands where the next letter goes and the Text tool's cell
+// blinks, from the first line on and again on every new line.
+TEST_F(TextEntryTest, TheCaretAndTheBlink) {
+    open();
+    const std::string first = dir.file("first.png"), second = dir.file("second.png");
+    // The pointer moved away so that it does not hide the caret in the pictures (Enter
+    // puts it at the start of the next line).
+    EXPECT_EQ(type(200, 200, KEY_ENTER,
+                   "mouse 600 450\nsnap " + first + "\ntype \"A\"\nkey Enter\nmouse 600 450\nsnap " + second + "\nkey Enter\n"),
+              0);
+    const int hh = h(), caretH = charHeight('A', 7, 0, 1);
+    const int top = 200 - hh / 4, bottom = 200 + 3 * hh / 4, caretY = (top + bottom) / 2;
+    int cellX = 0, cellY = 0;
+    cellCentre(toolBox(), editor.currentTool, &cellX, &cellY);
+    for (const auto& [file, lineY] : {std::pair{first, caretY}, std::pair{second, caretY + hh + 1}}) {
+        SCOPED_TRACE(file);
+        const auto png = read_png(file);
+        ASSERT_TRUE(png);
+        const std::vector<int> c = coloursOf(*png);
+        for (int y = lineY - caretH / 2; y < lineY + caretH - caretH / 2; ++y) {
+            EXPECT_EQ(c[static_cast<std::size_t>(y * 640 + 200)], 15) << y;
+            EXPECT_EQ(c[static_cast<std::size_t>(y * 640 + 201)], 0) << y;
+        }
+        EXPECT_EQ(c[static_cast<std::size_t>((lineY - caretH / 2 - 1) * 640 + 200)], 0);
+        EXPECT_EQ(c[static_cast<std::size_t>(cellY * 640 + cellX)], 0);  // the cell's interior blank
+    }
+    // Afterwards the cell shows its icon again.
+    EXPECT_NE(pixel(cellX, cellY), 0);
+}
+
+// Without a mouse the crosshair is off the screen while typing and back afterwards at the
+// start of the next line.
+TEST_F(TextEntryTest, TheCrosshairWithoutAMouse) {
+    open(machineFor(vga640x480, settings::MouseKind::none));
+    ASSERT_FALSE(cursorUsesMouse());
+    EXPECT_EQ(cursorHideCount(), 0);
+    const std::string during = dir.file("during.png");
+    EXPECT_EQ(type(300, 200, 'T', "snap " + during + "\nkey Enter\nkey Esc\n"), 0);
+    EXPECT_EQ(cursorHideCount(), 0);
+    const int y = 200 + h() + 1;
+    EXPECT_EQ(pixel(300, y), 15);
+    EXPECT_EQ(pixel(300 - 8, y), 15);
+    const auto png = read_png(during);
+    ASSERT_TRUE(png);
+    // The crosshair's arm left of the cursor was not on the screen while typing.
+    EXPECT_EQ(coloursOf(*png)[static_cast<std::size_t>(200 * 640 + 300 - 8)], 0);
+}
+
 TEST_F(TextEntryTest, EnterMakesTheLineAndStartsTheNextBelow) {
     open();
     selectCell(colourBox(), 4);

@@ -116,7 +116,11 @@ TEST_P(TextRenderingTest, LettersAreTheFontsStrokesStampedWithTheBrush) {
     EXPECT_EQ(o->right(), left + width);
     EXPECT_EQ(o->bottom(), top + e.h);
     clearDrawingArea();
+    // Whatever line style was left behind, strokes are solid; the pointer's hiding nests.
+    gfx::setlinestyle(gfx::DOTTED_LINE, 0, gfx::THICK_WIDTH);
+    const int hidden = mouse_hide_count();
     ASSERT_EQ(drawTextObject(o, nullptr, nullptr), static_cast<int>(std::strlen(c.text)));
+    EXPECT_EQ(mouse_hide_count(), hidden);
     hideCursor();  // the crosshair off the picture
 
     // The pixels within half a pixel of a stroke of the first stamp (brush offset (0, 0)),
@@ -245,6 +249,22 @@ TEST_F(TextMetricsTest, ACapitalFillsItsBox) {
             showCursor();
         }
     }
+}
+
+// The busy clock goes round while a slow line of text is drawn: every stamp ticks it.
+TEST_F(TextMetricsTest, TheBusyClockTurnsWhileTextIsDrawn) {
+    open();
+    drawSettings.textSize = 17;
+    drawSettings.textWidth = 3;
+    std::strcpy(textEntryBuffer, "Wm");
+    DrawObject* t = make(kind_text, {{100, 100}, {105, 105}});
+    ASSERT_NE(t, nullptr);
+    showBusy();
+    const int hand = busyHandPosition();
+    drawTextObject(t, nullptr, nullptr);
+    EXPECT_NE(busyHandPosition(), hand);
+    hideBusy();
+    drawSettings = DrawSettings{};
 }
 
 }  // namespace
