@@ -133,9 +133,8 @@ int toolAction(int code, int x, int y) {
         selectObject(objectAt(x, y));
         return 0;
     default:
-        // The text entry starts here with `code` as its first character.
-        (void)code;
-        return 0;
+        // The text entry, with `code` as its first character when it is one.
+        return textEntry(code);
     }
 }
 

@@ -6,7 +6,7 @@
 #include "draw/drawing_screen.h"
 #include "draw/editor_commands.h"
 #include "draw/editor_state.h"
-#include "draw/effect_dialog.h"
+#include "draw/drawing_dialogs.h"
 #include "draw/effects_3d.h"
 #include "draw/selection.h"
 

@@ -20,7 +20,7 @@ void ellipsePassRadii(const DrawObject& object, int pass, int* rx, int* ry);
 int polygonPassPoints(const DrawObject& object, int pass, int* points);
 
 // The F7 command on the selected object. The window that chooses the effect is passed in
-// (the editor passes choose_3d_effect, draw/effect_dialog.h).
+// (the editor passes choose_3d_effect, draw/drawing_dialogs.h).
 struct EffectChoice;
 using EffectDialog = int (*)(EffectChoice* choice, int count, int* x1, int* y1, int* x2, int* y2, int* savedFlag);
 void threeDEffectCommand(DrawObject* object, EffectDialog dialog);

@@ -2,12 +2,12 @@
 // and whether the editor goes on.
 #include <array>
 
+#include "draw/drawing_dialogs.h"
 #include "draw/drawing_file.h"
 #include "draw/drawing_screen.h"
 #include "draw/editor.h"
 #include "draw/editor_commands.h"
 #include "draw/editor_state.h"
-#include "draw/editor_windows.h"
 #include "draw/markers.h"
 #include "draw/selection.h"
 #include "setup/set_up.h"

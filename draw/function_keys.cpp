@@ -6,8 +6,7 @@
 #include "draw/editor.h"
 #include "draw/editor_commands.h"
 #include "draw/editor_state.h"
-#include "draw/editor_windows.h"
-#include "draw/effect_dialog.h"
+#include "draw/drawing_dialogs.h"
 #include "draw/effects_3d.h"
 #include "draw/frame_moves.h"
 #include "draw/markers.h"
@@ -62,8 +61,13 @@ int threeDEffects(DrawObject* o) {
     return 0;
 }
 
-// The Text and Line Settings window opens here.
-int textAndLineSettings(DrawObject*) { return 0; }
+int textAndLineSettings(DrawObject*) {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0, saved = 0;
+    text_line_settings(&drawSettings.textSize, &drawSettings.textWidth, &drawSettings.lineWidth, &drawSettings.font,
+                       &x1, &y1, &x2, &y2, &saved);
+    repairRegion(x1, y1, x2, y2, saved);
+    return 0;
+}
 
 int colourMapOptions(DrawObject*) {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0, saved = 0;
@@ -120,5 +124,6 @@ int commandsWindowCommand() {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0, saved = 0;
     const int code = command_list(&x1, &y1, &x2, &y2, &saved);
     repairRegion(x1, y1, x2, y2, saved);
-    return code;
+    // A demonstration's keys are its own script: none of them runs a command from here.
+    return editor.demoNumber > 0 ? 0 : code;
 }

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "draw/effect_dialog.h"
+#include "draw/drawing_dialogs.h"
 #include "draw/effects_3d.h"
 #include "draw/geometry.h"
 #include "tests/draw/editor_fixture.h"

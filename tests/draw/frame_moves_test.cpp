@@ -483,12 +483,10 @@ TEST_F(FrameMovesTest, TextGrowsBySizes) {
     EXPECT_EQ(resizeWithFrame(t, '='), 0);
     EXPECT_EQ(t->textSize(), 9);
     EXPECT_TRUE(sameBox(boxOf(t), expected));
-    // Inside its new box, below where the old box began, the line is drawn at the new
-    // size. (Above that may lie what the old letters left if they reached above their
-    // box: erasing clears only the box.)
+    // Inside its new box the line is drawn at the new size, nothing of the old one left.
     const std::vector<uint8_t> shown = withoutSelection(), afresh = drawnAfresh();
     int differ = 0;
-    for (int y = 200; y <= expected.bottom; ++y)
+    for (int y = expected.top; y <= expected.bottom; ++y)
         for (int x = expected.left; x <= expected.right; ++x) differ += shown[y * 640 + x] != afresh[y * 640 + x];
     EXPECT_EQ(differ, 0);
 }
