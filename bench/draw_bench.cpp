@@ -11,6 +11,7 @@
 #include "draw/drawing_screen.h"
 #include "draw/editor_commands.h"
 #include "draw/editor_state.h"
+#include "draw/geometry.h"
 #include "draw/markers.h"
 #include "draw/object_pool.h"
 
@@ -62,5 +63,45 @@ void BM_RedrawDrawingArea100Objects(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_RedrawDrawingArea100Objects)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// A 40-sided polygon (41 vertices, the most a polygon has) and an ellipse, each as large as
+// the drawing area, with 40 levels: the Star draws 40 passes of 81 points, the Donut 79
+// filled ellipses.
+DrawObject* fullScreenObject(int kind, int effect) {
+    openDrawing();
+    const Box& a = drawingArea();
+    const int cx = (a.left + a.right) / 2, cy = (a.top + a.bottom) / 2, rx = (a.right - a.left) / 2, ry = (a.bottom - a.top) / 2;
+    if (kind == kind_polygon) {
+        for (int i = 0; i < 40; ++i) addMarker(cx + rx * cosDeg(9 * i) / 10000, cy - ry * sinDeg(9 * i) / 10000, 0, 0);
+        addMarker(markerX(0), markerY(0), 0, 0);
+    } else {
+        addMarker(a.left, a.top, 0, 0);
+        addMarker(a.right, a.bottom, 0, 0);
+    }
+    if (!createObject(kind, 0)) std::abort();
+    DrawObject* o = lastObject();
+    o->setField(record::effect, effect);
+    o->setField(record::levels, 40);
+    o->setField(record::direction, 2);
+    return o;
+}
+
+void BM_Draw40LevelStarFullScreen(benchmark::State& state) {
+    static DrawObject* star = fullScreenObject(kind_polygon, effect_star);
+    for (auto _ : state) drawObject(star, 0);
+    state.SetItemsProcessed(state.iterations() * 40);
+}
+BENCHMARK(BM_Draw40LevelStarFullScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_Draw40LevelDonutFullScreen(benchmark::State& state) {
+    static DrawObject* donut = fullScreenObject(kind_ellipse, effect_donut);
+    for (auto _ : state) drawObject(donut, 0);
+    state.SetItemsProcessed(state.iterations() * 79);
+}
+BENCHMARK(BM_Draw40LevelDonutFullScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

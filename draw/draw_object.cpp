@@ -9,6 +9,7 @@
 #include "core/internal_error.h"
 #include "draw/cursor.h"
 #include "draw/drawing_screen.h"
+#include "draw/effects_3d.h"
 #include "draw/editor_state.h"
 #include "draw/markers.h"
 #include "draw/object_pool.h"
@@ -19,58 +20,22 @@
 
 namespace {
 
-// Vertices of one pass: a polygon's corners plus, for a Star, its edge midpoints.
-constexpr int max_pass_points = 2 * max_polygon_points - 1;
-static_assert(max_pass_points * 4 <= point_buffer_bytes);
-
 void fillClosedBox(const Box& b) {
     const int points[] = {b.left, b.top, b.left, b.bottom, b.right, b.bottom, b.right, b.top, b.left, b.top};
     gfx::fillpoly(5, points);
 }
 
-int passCount(const DrawObject& o) {
-    const int m = std::abs(o.levels());
-    return o.effect() == effect_donut ? 2 * m - 1 : m;
-}
-
-int passColour(const DrawObject& o, int pass) {
-    const int m = std::abs(o.levels()), n = passCount(o);
-    const int s = o.levels() < 0 ? -1 : 1;
-    const int k = pass < m ? pass : n - 1 - pass;
-    return o.colour() + s * k;
-}
-
+// Each pass is one filled shape over the passes before it.
 void drawEllipsePass(const DrawObject& o, int pass) {
     const int cx = (o.left() + o.right()) / 2, cy = (o.top() + o.bottom()) / 2;
-    const int rx = cx - levelX(o, pass, o.left() + 1, o.levels());
-    const int ry = cy - levelY(o, pass, o.top() + 1, o.levels());
+    int rx = 0, ry = 0;
+    ellipsePassRadii(o, pass, &rx, &ry);
     gfx::fillellipse(cx, cy, rx, ry);
 }
 
 void drawPolygonPass(const DrawObject& o, int pass) {
     std::array<int, 2 * max_pass_points> points{};
-    const int n = o.pointCount();
-    const int l = o.levels();
-    int count = 0;
-    for (int i = 0; i < n; ++i) {
-        const int x = o.pointX(i) / 10, y = o.pointY(i) / 10;
-        if (o.effect() != effect_star) {
-            points[2 * count] = levelX(o, pass, x, l);
-            points[2 * count + 1] = levelY(o, pass, y, l);
-            ++count;
-            continue;
-        }
-        // A Star's corners move at half the rate of its edge midpoints.
-        points[2 * count] = levelX(o, pass, x, 2 * l);
-        points[2 * count + 1] = levelY(o, pass, y, 2 * l);
-        ++count;
-        if (i + 1 < n) {
-            const int mx = (x + o.pointX(i + 1) / 10) / 2, my = (y + o.pointY(i + 1) / 10) / 2;
-            points[2 * count] = levelX(o, pass, mx, l);
-            points[2 * count + 1] = levelY(o, pass, my, l);
-            ++count;
-        }
-    }
+    const int count = polygonPassPoints(o, pass, points.data());
     if (count > 0) gfx::fillpoly(count, points.data());
 }
 

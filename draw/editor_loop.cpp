@@ -11,6 +11,7 @@
 #include "draw/drawing_screen.h"
 #include "draw/editor_commands.h"
 #include "draw/editor_state.h"
+#include "draw/frame_moves.h"
 #include "draw/markers.h"
 #include "draw/object_edits.h"
 #include "draw/object_pool.h"
@@ -132,9 +133,8 @@ int toolAction(int code, int x, int y) {
         selectObject(objectAt(x, y));
         return 0;
     default:
-        // The text entry starts here with `code` as its first character.
-        (void)code;
-        return 0;
+        // The text entry, with `code` as its first character when it is one.
+        return textEntry(code);
     }
 }
 
@@ -185,7 +185,7 @@ void editorLoop() {
         } else if (code == KEY_ESC) {
             running = fileMenuCommand() != 0;
         } else if (code == '+' || code == '=' || code == '-') {
-            // Growing and shrinking the selected object with the rubber band start here.
+            if (selectedObject()) pending = resizeWithFrame(selectedObject(), code);
         } else if (code >= 32 && code <= 255 && editor.currentTool == tool_text &&
                    whereIsCursor(nullptr) == cursor_in_area) {
             pending = clickAction(code);

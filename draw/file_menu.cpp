@@ -2,12 +2,12 @@
 // and whether the editor goes on.
 #include <array>
 
+#include "draw/drawing_dialogs.h"
 #include "draw/drawing_file.h"
 #include "draw/drawing_screen.h"
 #include "draw/editor.h"
 #include "draw/editor_commands.h"
 #include "draw/editor_state.h"
-#include "draw/editor_windows.h"
 #include "draw/markers.h"
 #include "draw/selection.h"
 #include "setup/set_up.h"
@@ -107,9 +107,13 @@ int fileMenuCommand() {
     selectObject(nullptr);
     for (;;) {
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0, saved = 0;
-        const int result = file_menu(&editor.fileMenuChoice, &x1, &y1, &x2, &y2, &saved);
+        // The menu opens on the item chosen last: an item only highlighted when the
+        // menu was cancelled was not chosen.
+        int choice = editor.fileMenuChoice;
+        const int result = file_menu(&choice, &x1, &y1, &x2, &y2, &saved);
         repairRegion(x1, y1, x2, y2, saved);
         if (result != 13) return 1;
+        editor.fileMenuChoice = choice;
         const Outcome outcome = rows[static_cast<std::size_t>(editor.fileMenuChoice)].action();
         if (!outcome.menuAgain) return outcome.goOn ? 1 : 0;
     }

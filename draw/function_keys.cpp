@@ -6,7 +6,9 @@
 #include "draw/editor.h"
 #include "draw/editor_commands.h"
 #include "draw/editor_state.h"
-#include "draw/editor_windows.h"
+#include "draw/drawing_dialogs.h"
+#include "draw/effects_3d.h"
+#include "draw/frame_moves.h"
 #include "draw/markers.h"
 #include "draw/object_edits.h"
 #include "draw/selection.h"
@@ -27,9 +29,14 @@ int toBack(DrawObject* o) {
     return 0;
 }
 
-// The move with the rubber-band frame ends in moveObject; it hands back the code that
-// ended it when that was no confirmation.
-int moveToNewPlace(DrawObject*) { return 0; }
+// The move with the rubber band ends in moveObject; the code that ended it, when that
+// was no confirmation, is run next.
+int moveToNewPlace(DrawObject* o) {
+    int left = 0, top = 0, code = 0;
+    if (!moveWithFrame(o, &left, &top, &code)) return code;
+    moveObject(o, left, top);
+    return 0;
+}
 
 int cloneRight(DrawObject* o) {
     cloneObject(o, o->right() - o->left() + 1, 0);
@@ -49,9 +56,18 @@ int deleteSelected(DrawObject* o) {
     return 0;
 }
 
-// The 3D effect window and the Text and Line Settings window open here.
-int threeDEffects(DrawObject*) { return 0; }
-int textAndLineSettings(DrawObject*) { return 0; }
+int threeDEffects(DrawObject* o) {
+    threeDEffectCommand(o, choose_3d_effect);
+    return 0;
+}
+
+int textAndLineSettings(DrawObject*) {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0, saved = 0;
+    text_line_settings(&drawSettings.textSize, &drawSettings.textWidth, &drawSettings.lineWidth, &drawSettings.font,
+                       &x1, &y1, &x2, &y2, &saved);
+    repairRegion(x1, y1, x2, y2, saved);
+    return 0;
+}
 
 int colourMapOptions(DrawObject*) {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0, saved = 0;
@@ -108,5 +124,6 @@ int commandsWindowCommand() {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0, saved = 0;
     const int code = command_list(&x1, &y1, &x2, &y2, &saved);
     repairRegion(x1, y1, x2, y2, saved);
-    return code;
+    // A demonstration's keys are its own script: none of them runs a command from here.
+    return editor.demoNumber > 0 ? 0 : code;
 }

@@ -42,6 +42,7 @@ void putEdgesBack() {
 }
 
 void saveEdges(const DrawObject* object) {
+    freeEdges();
     const Box b = object->box();
     const unsigned row = gfx::imagesize(b.left, b.top, b.right, b.top);
     const unsigned column = gfx::imagesize(b.left, b.top, b.left, b.bottom);
@@ -78,7 +79,9 @@ void drawSelectionFrame(const DrawObject* object) {
 void selectObject(DrawObject* object) {
     if (object == editor.selected) return;
     DrawObject* old = editor.selected;
-    editor.selected = object;
+    // The old frame comes off while nothing counts as selected: a redraw behind it then
+    // draws no frame of the new object under the edges about to be saved.
+    editor.selected = nullptr;
     if (old) {
         if (edges.block && edges.owner == old) {
             putEdgesBack();
@@ -89,6 +92,7 @@ void selectObject(DrawObject* object) {
             redrawRegion(old->left(), old->top(), old->right(), old->bottom(), 1);
         }
     }
+    editor.selected = object;
     if (object) {
         saveEdges(object);
         drawSelectionFrame(object);

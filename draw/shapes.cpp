@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "draw/draw_object.h"
+#include "draw/drawing_dialogs.h"
+#include "draw/drawing_screen.h"
 #include "draw/editor_state.h"
 #include "draw/geometry.h"
 #include "draw/markers.h"
@@ -14,13 +16,15 @@ namespace {
 constexpr uint32_t marksShownMs = 200;
 constexpr int freehandClosingPoint = 40;
 
-// The number of sides and the angle of the first corner for a regular polygon: 1 to go
-// on. The Polygon Definition window asks for them; without it the remembered values
-// (3 sides, angle 0 when the editor opened) are taken as they are.
+// The number of sides and the angle of the first corner for a regular polygon, asked
+// in the Polygon Definition window on the remembered values: 1 to go on.
 int choosePolygonShape(int* sides, int* angle) {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0, saved = 0;
+    const int chosen = polygon_definition(&drawSettings.polygonSides, &drawSettings.polygonAngle, &x1, &y1, &x2, &y2, &saved);
+    repairRegion(x1, y1, x2, y2, saved);
     *sides = drawSettings.polygonSides;
     *angle = drawSettings.polygonAngle;
-    return 1;
+    return chosen;
 }
 
 }  // namespace

@@ -66,19 +66,29 @@ void drawChar(char ch, int colour, int size, int width, int font) {
     int bw = 0, bh = 0;
     brush(size, width, &bw, &bh);
     const int advance = charAdvance(ch, size, width, font);
+    const int h = charHeight('A', size, width, font);
     setTextStyle(size, width, font);
     gfx::setlinestyle(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);
     set_line_color(colour);
     const int x = gfx::getx(), y = gfx::gety();
     const char text[2] = {ch, 0};
+    // The library centres the capitals on the point it is given. They are drawn a
+    // quarter of the box lower, so that the capitals, thickened by the brush, fill the
+    // character box from its top (h / 4 above the current position) to its bottom.
+    const int centre = y - h / 4 + gfx::textheight(text) / 2 + bh / 2;
     hideCursor();
     for (int i = 0; i < bw; ++i)
         for (int j = -bh / 2; j <= (bh + 1) / 2 - 1; ++j) {
-            gfx::outtextxy(x + i, y + j, text);
+            gfx::outtextxy(x + i, centre + j, text);
             busyTick(colour);
         }
     showCursor();
     gfx::moveto(x + advance, y);
+}
+
+Box charBox(char ch, int x, int y, int size, int width, int font) {
+    const int h = charHeight('A', size, width, font);
+    return {x, y - h / 4, x + charAdvance(ch, size, width, font), y + (3 * h) / 4};
 }
 
 int drawTextObject(DrawObject* o, int* clipLeft, int* clipRight) {

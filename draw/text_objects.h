@@ -2,6 +2,8 @@
 // letter is stamped with a rectangular brush, so that strokes get one of four widths.
 #pragma once
 
+#include "draw/geometry.h"
+
 // Reads both fonts into one heap block and registers them: 0 (after message 31) when the
 // editor cannot go on. Without memory for the block the bitmap font stands in for both.
 int loadFonts();
@@ -19,5 +21,16 @@ int strokeWidthValue(int index);  // 13, 20, 27, 38
 void setTextStyle(int size, int width, int font);
 int charAdvance(char ch, int size, int width, int font);
 int charHeight(char ch, int size, int width, int font);
-// Draws ch at the current position in the colour and moves the position past it.
+// Draws ch at the current position in the colour and moves the position past it. Each
+// letter is the glyph stamped bw x bh times, bw x bh being the brush of the stroke width.
 void drawChar(char ch, int colour, int size, int width, int font);
+// The box of ch with the current position at (x, y): from (x, y - h / 4) to
+// (x + its advance, y + 3h / 4), h the height of "A". The capitals fill it.
+Box charBox(char ch, int x, int y, int size, int width, int font);
+
+// The line typing of the Text tool, started by `firstCode` (a character 32..127 becomes
+// the first letter; any other code only starts it) at the cursor. Every line ended with
+// Enter, Escape, a click or an extended key becomes a text object in the selected colour.
+// Returns the code that ended it for the editor to handle next: 0 after Escape and after
+// Enter on an empty line.
+int textEntry(int firstCode);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/internal_error.h"
+#include "demo/demo_player.h"
 #include "draw/editor.h"
 #include "import/pcx_import.h"
 #include "output/print_file.h"
@@ -27,8 +28,6 @@ int helpAction(int text) {
     return 1;
 }
 
-// The actions that later parts of the program bring return to the menu until then.
-int returnToMenu() { return 1; }
 int quitAction() { return 0; }
 
 struct MenuRow {
@@ -42,9 +41,9 @@ const MenuRow menuRows[] = {
     {"Ordering Tessarix Workshop", [] { return helpAction(1); }},
     {"How to see Tessarixes", [] { return helpAction(2); }},
     {"General Set Up", generalSetUp},
-    {"Drawing Demo #1", returnToMenu},
-    {"Drawing Demo #2", returnToMenu},
-    {"Drawing Demo #3", returnToMenu},
+    {"Drawing Demo #1", [] { return runDrawingDemo(1); }},
+    {"Drawing Demo #2", [] { return runDrawingDemo(2); }},
+    {"Drawing Demo #3", [] { return runDrawingDemo(3); }},
     {"Start a New Drawing", [] { return runEditor(0); }},
     {"Import a PCX File", importPcx},
     {"Print a File", printFile},

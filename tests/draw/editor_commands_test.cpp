@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "draw/editor.h"
-#include "draw/editor_windows.h"
+#include "draw/drawing_dialogs.h"
 #include "tests/draw/editor_fixture.h"
 
 namespace {

@@ -79,7 +79,7 @@ TEST_F(EditorScriptTest, EveryShapeWithTheMouse) {
         // Ellipse (the first tool), rectangle, regular polygon (3 sides, angle 0).
         at(120, 60) + at(200, 120) +                       //
         tool(1) + at(250, 60) + at(330, 120) +             //
-        tool(2) + at(400, 60) + at(480, 140) +             //
+        tool(2) + at(400, 60) + at(480, 140) + "key Enter\n" +  // Okay in Polygon Definition
         // Freehand: three points, then a click near the first closes it.
         tool(3) + at(120, 200) + at(200, 200) + at(160, 280) + at(123, 203) +
         // A thick line (Normal width: 20 on 640 x 480).

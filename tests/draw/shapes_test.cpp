@@ -22,6 +22,7 @@ TEST_F(ShapesTest, ADiamondFromFourSidesInASquare) {
     addMarker(200, 100, 1, 0);
     addMarker(300, 200, 1, 0);
     drawSettings.polygonSides = 4;
+    script("key Enter\n");  // the Polygon Definition window shows the 4 sides: Okay
     makeRegularPolygon();
     ASSERT_EQ(objectCount(), 1);
     const DrawObject* o = lastObject();

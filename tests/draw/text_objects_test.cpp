@@ -66,6 +66,42 @@ TEST_F(TextObjectTest, BoxFromTheStringAndClippedDrawing) {
     EXPECT_EQ(leftInk, 0);
     // Without a range every character is drawn.
     EXPECT_EQ(drawTextObject(t, nullptr, nullptr), 3);
+    // A range of one column meets the character that holds it, at either of its ends.
+    const int firstX = 201, secondX = 201 + advance;
+    struct Range {
+        int l, r, drawn, wantL, wantR;
+    };
+    for (const Range& c : {Range{secondX - 1, secondX - 1, 1, firstX, secondX - 1}, Range{secondX, secondX, 1, secondX, secondX + i - 1},
+                           Range{firstX, firstX, 1, firstX, secondX - 1}, Range{secondX - 1, secondX, 2, firstX, secondX + i - 1},
+                           Range{100, 150, 0, 100, 150}}) {
+        l = c.l, r = c.r;
+        EXPECT_EQ(drawTextObject(t, &l, &r), c.drawn) << c.l;
+        EXPECT_EQ(l, c.wantL) << c.l;
+        EXPECT_EQ(r, c.wantR) << c.l;
+    }
+}
+
+// Letters may run past the drawing area: after drawing any of them the margins are black
+// again, and nothing is cleaned when none was drawn.
+TEST_F(TextObjectTest, MarginsAreCleanedAfterLettersOnly) {
+    open();
+    drawSettings.textSize = 17;
+    std::strcpy(textEntryBuffer, "AW");
+    DrawObject* t = make(kind_text, {{500, 200}, {629, 230}}, 3);
+    ASSERT_NE(t, nullptr);
+    auto paintMargin = [] {
+        set_fill_color(6);
+        gfx::bar(632, 0, 639, 479);
+    };
+    paintMargin();
+    int l = 620, r = 620;  // the second letter only
+    EXPECT_EQ(drawTextObject(t, &l, &r), 1);
+    for (int y = 0; y < 480; y += 7) ASSERT_EQ(pixel(635, y), 0) << y;
+    paintMargin();
+    l = 0, r = 10;
+    EXPECT_EQ(drawTextObject(t, &l, &r), 0);
+    EXPECT_EQ(pixel(635, 100), 6);
+    drawSettings = DrawSettings{};
 }
 
 TEST_F(TextObjectTest, WithoutFontsNothingIsMeasured) {

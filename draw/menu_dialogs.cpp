@@ -1,8 +1,8 @@
-#include "draw/editor_windows.h"
-
+// The File Menu and the Commands window: a list of the menu's items with Okay and
+// Cancel, and the lines of the F-key commands shown until the next event.
 #include <array>
 
-#include "core/demo_state.h"
+#include "draw/drawing_dialogs.h"
 #include "ui/input.h"
 #include "ui/window.h"
 #include "video/video_modes.h"
@@ -84,6 +84,5 @@ int command_list(int* x1, int* y1, int* x2, int* y2, int* savedFlag) {
     const int event = get_event(nullptr);
     window_report_rect(&commands.window, x1, y1, x2, y2);
     window_close(&commands.window, savedFlag);
-    if (demoRunning) return 0;
     return event >= KEY_F1 && event <= KEY_F10 ? event : 0;
 }

@@ -1,0 +1,95 @@
+// "Text and Line Settings": the text size, the stroke widths of text and of the Line
+// tool, and the font.
+#include <algorithm>
+#include <array>
+
+#include "draw/dialog_support.h"
+#include "draw/drawing_dialogs.h"
+#include "ui/input.h"
+#include "ui/window.h"
+#include "video/video_modes.h"
+
+namespace {
+
+constexpr int sizeCount = 18;
+// The sizes as the list shows them: a blank and the number.
+constexpr std::array<const char*, sizeCount> sizeRows = {" 1",  " 2",  " 3",  " 4",  " 5",  " 6",
+                                                         " 7",  " 8",  " 9",  " 10", " 11", " 12",
+                                                         " 13", " 14", " 15", " 16", " 17", " 18"};
+static_assert(sizeRows.size() == 18);
+
+const char* sizeText(int i) { return i >= 0 && i < sizeCount ? sizeRows[static_cast<std::size_t>(i)] : nullptr; }
+int sizeItems() { return sizeCount; }
+
+constexpr int widthCount = 4, fontCount = 2;
+
+struct TextLineWindow {
+    Label textWidthHeading = make_label("Text Width        ");
+    std::array<Button, widthCount> textWidths = {make_toggle_button("Thin"), make_toggle_button("Normal"),
+                                                 make_toggle_button("Thick"), make_toggle_button("Extra Thick")};
+    Label gapAboveLine = make_label();
+    Label lineWidthHeading = make_label("Line Width");
+    std::array<Button, widthCount> lineWidths = {make_toggle_button("Thin"), make_toggle_button("Normal"),
+                                                 make_toggle_button("Thick"), make_toggle_button("Extra Thick")};
+    Label sizeHeading = make_label("Text Size");
+    ListBox sizes = make_list(4, 4, 1, sizeText, sizeItems);
+    Label gapAboveFont = make_label();
+    Label fontHeading = make_label("Font");
+    std::array<Button, fontCount> fonts = {make_toggle_button("Triplex"), make_toggle_button("Sans-Serif")};
+    Label gapAboveButtons = make_label();
+    Button okay = make_push_button("Okay");
+    Button cancel = make_push_button("Cancel");
+    Window window;
+
+    TextLineWindow() {
+        window.titleCount = 2;
+        window.title[0] = "Text and Line Settings";
+        window.columns = 2;
+        window.list = &sizes;
+        window.focus = window.defaultButton = &okay;
+        window.cancelButton = &cancel;
+        set_window_column(&window, 0,
+                          {&textWidthHeading, &textWidths[0], &textWidths[1], &textWidths[2], &textWidths[3],
+                           &gapAboveLine, &lineWidthHeading, &lineWidths[0], &lineWidths[1], &lineWidths[2],
+                           &lineWidths[3]});
+        set_window_column(&window, 1,
+                          {&sizeHeading, &sizes, &gapAboveFont, &fontHeading, &fonts[0], &fonts[1], &gapAboveButtons,
+                           &okay, &cancel});
+        link_radio_group({&textWidths[0], &textWidths[1], &textWidths[2], &textWidths[3]});
+        link_radio_group({&lineWidths[0], &lineWidths[1], &lineWidths[2], &lineWidths[3]});
+        link_radio_group({&fonts[0], &fonts[1]});
+        link_focus_ring({&textWidths[0], &textWidths[1], &textWidths[2], &textWidths[3], &lineWidths[0],
+                         &lineWidths[1], &lineWidths[2], &lineWidths[3], &fonts[0], &fonts[1], &okay, &cancel});
+    }
+};
+
+TextLineWindow& dialog() {
+    static TextLineWindow d;
+    return d;
+}
+
+// Only the button of the value is on.
+}  // namespace
+
+int text_line_settings(int* size, int* textWidth, int* lineWidth, int* font, int* x1, int* y1, int* x2, int* y2,
+                       int* savedFlag) {
+    TextLineWindow& d = dialog();
+    Window& w = d.window;
+    setRadioGroup(d.textWidths, *textWidth);
+    setRadioGroup(d.lineWidths, *lineWidth);
+    setRadioGroup(d.fonts, *font);
+    w.initialSelection = std::clamp(*size, 0, sizeCount - 1);
+    window_layout(&w);
+    window_open(&w, ui_black(), ui_white(), ui_black(), ui_mid(), savedFlag, 0);
+    flush_input();
+    int selection = w.initialSelection;
+    const int result = window_run_blinking(&w, &selection, nullptr);
+    window_report_rect(&w, x1, y1, x2, y2);
+    window_close(&w, savedFlag);
+    if (result != 13) return 0;
+    *size = selection;
+    *textWidth = radioGroupValue(d.textWidths);
+    *lineWidth = radioGroupValue(d.lineWidths);
+    *font = radioGroupValue(d.fonts);
+    return 1;
+}

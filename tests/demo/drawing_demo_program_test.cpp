@@ -1,0 +1,96 @@
+// The drawing demonstrations run from the main menu of the program file, headless, in
+// every video mode that some adapter offers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/config.h"
+#include "setup/config_file.h"
+#include "tests/support/png_image.h"
+#include "tests/support/program_run.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Mode {
+    const char* adapter;
+    int videoMode;  // -1: the adapter's default mode
+    int W, H, colours;
+};
+const Mode modes[] = {
+    {"cga", -1, 320, 200, 4},  {"cga", 1, 640, 200, 3},   {"ega64", -1, 640, 350, 4},
+    {"ega", -1, 640, 350, 16}, {"vga", -1, 640, 480, 16}, {"hercules", -1, 720, 348, 3},
+};
+
+std::string nameOf(const Mode& m) { return std::string(m.adapter) + " " + std::to_string(m.W) + "x" + std::to_string(m.H); }
+
+// The program file in a folder of its own, with a settings file for a mode other than
+// the adapter's first.
+void prepare(const TempDir& dir, const Mode& m) {
+    fs::copy_file(program_file(), dir.file("QMX_DEMO.EXE"));
+    fs::permissions(dir.file("QMX_DEMO.EXE"), fs::perms::owner_all, fs::perm_options::add);
+    if (m.videoMode < 0) return;
+    Config c;
+    setConfigDefaults(c);
+    c.videoMode = static_cast<uint16_t>(m.videoMode);
+    setDefaultColorMap(c.colorMap, m.colours);
+    c.checksum = configChecksum(c);
+    uint8_t image[config_bytes];
+    writeConfigImage(c, image);
+    dir.write("QMX_DEMO.CFG", std::string(reinterpret_cast<char*>(image), config_bytes));
+}
+
+// Help text 6 closed, the main menu's "Drawing Demo #demo" chosen, then `inDemo`; then
+// Quit, Yes and no order form.
+ProgramRun runDemo(const TempDir& dir, const Mode& m, int demo, const std::string& inDemo) {
+    dir.write("script.txt", program_script("key Esc\nkey Down x" + std::to_string(4 + demo) + "\nkey Enter\n" + inDemo +
+                                           "key End\nkey Enter\nkey 'n'\n"));
+    return run_program({dir.file("QMX_DEMO.EXE")},
+                       {{"QMX_ADAPTER", m.adapter}, {"QMX_MOUSE", "none"}, {"QMX_INPUT", dir.file("script.txt")},
+                        {"QMX_SNAPSHOTS", dir.path()}},
+                       dir.path());
+}
+
+// The colour of the glyphs of `text` where it stands (a list's selected row is drawn in
+// another colour than the others).
+std::optional<uint32_t> inkOf(const PngImage& image, const std::string& text) {
+    const std::optional<screen_text::Spot> at = screen_text::find_text(image, text);
+    if (!at) return std::nullopt;
+    const ConsoleGlyph& glyph = console_glyph(text[0]);
+    for (int r = 0; r < 8; ++r)
+        for (int b = 0; b < 8; ++b)
+            if (glyph[r] & (0x80 >> b)) return image.at(at->x + b, at->y + r);
+    return std::nullopt;
+}
+
+bool rowSelected(const PngImage& menu, const std::string& row, const std::string& otherRow) {
+    const auto ink = inkOf(menu, row), other = inkOf(menu, otherRow);
+    return ink && other && *ink != *other;
+}
+
+// Both Shift keys held from the help text on: the help still waits for the user, and Esc
+// in it goes back to the main menu through the editor's File Menu.
+TEST(DrawingDemoProgram, EscInTheFirstHelpTextReturnsToTheMainMenu) {
+    for (const Mode& m : modes)
+        for (int demo = 1; demo <= 3; ++demo) {
+            SCOPED_TRACE(nameOf(m) + " demo " + std::to_string(demo));
+            TempDir dir;
+            prepare(dir, m);
+            const ProgramRun run = runDemo(dir, m, demo, "shift down\nsnap help.png\nkey Esc\nsnap menu.png\nshift up\n");
+            ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+            const std::optional<PngImage> help = read_png(dir.file("help.png"));
+            const std::optional<PngImage> menu = read_png(dir.file("menu.png"));
+            ASSERT_TRUE(help && menu);
+            EXPECT_TRUE(screen_text::shows(*help, "Drawing Demo "));
+            EXPECT_TRUE(screen_text::shows(*menu, "Main Menu"));
+            const std::string row = "Drawing Demo #" + std::to_string(demo);
+            EXPECT_TRUE(rowSelected(*menu, row, "Start a New Drawing"));
+        }
+}
+
+}  // namespace
