@@ -11,6 +11,7 @@
 #include "tests/support/png_image.h"
 #include "tests/support/program_run.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/settings_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -32,17 +33,9 @@ std::string nameOf(const Mode& m) { return std::string(m.adapter) + " " + std::t
 // The program file in a folder of its own, with a settings file for a mode other than
 // the adapter's first.
 void prepare(const TempDir& dir, const Mode& m) {
-    fs::copy_file(program_file(), dir.file("QMX_DEMO.EXE"));
-    fs::permissions(dir.file("QMX_DEMO.EXE"), fs::perms::owner_all, fs::perm_options::add);
+    copy_program_to(dir.file("QMX_DEMO.EXE"));
     if (m.videoMode < 0) return;
-    Config c;
-    setConfigDefaults(c);
-    c.videoMode = static_cast<uint16_t>(m.videoMode);
-    setDefaultColorMap(c.colorMap, m.colours);
-    c.checksum = configChecksum(c);
-    uint8_t image[config_bytes];
-    writeConfigImage(c, image);
-    dir.write("QMX_DEMO.CFG", std::string(reinterpret_cast<char*>(image), config_bytes));
+    write_settings_file(dir, settings_for_mode(m.videoMode, m.colours));
 }
 
 // Help text 6 closed, the main menu's "Drawing Demo #demo" chosen, then `inDemo`; then

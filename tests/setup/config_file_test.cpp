@@ -342,8 +342,7 @@ TEST_F(ConfigTest, SaveWritesTheWholeRecordOfThisVersion) {
 TEST(ConfigAtStartup, DamagedFileIsRefusedWithTheWarning) {
     TempDir dir;
     namespace fs = std::filesystem;
-    fs::copy_file(program_file(), dir.file("QMX_DEMO.EXE"));
-    fs::permissions(dir.file("QMX_DEMO.EXE"), fs::perms::owner_all, fs::perm_options::add);
+    copy_program_to(dir.file("QMX_DEMO.EXE"));
     Bytes b = default_image(vga);
     b[50] ^= 0x40;
     dir.write("QMX_DEMO.CFG", std::string(b.begin(), b.end()));

@@ -33,8 +33,7 @@ struct MenuRun {
     TempDir dir;
     ProgramRun result;
     explicit MenuRun(const std::string& script, std::map<std::string, std::string> env = {}) {
-        fs::copy_file(program_file(), dir.file("QMX_DEMO.EXE"));
-        fs::permissions(dir.file("QMX_DEMO.EXE"), fs::perms::owner_all, fs::perm_options::add);
+        copy_program_to(dir.file("QMX_DEMO.EXE"));
         dir.write("script.txt", program_script(script));
         env["QMX_INPUT"] = dir.file("script.txt");
         env["QMX_SNAPSHOTS"] = dir.path();
