@@ -25,11 +25,7 @@ protected:
         capture() = Capture{};
     }
     void start(const Mode& m) {
-        close_video();
-        Machine machine = machineOf(m);
-        boot(machine);
-        settings::mutable_for_tests().drives[3] = dir.path();
-        dos::init(program_file().c_str());
+        bootMachine(machineOf(m));
         ASSERT_EQ(readHelpTable(), 1);
         setConfigDefaults(config);
         config.videoMode = static_cast<uint16_t>(m.videoMode);
