@@ -49,23 +49,6 @@ ProgramRun runDemo(const TempDir& dir, const Mode& m, int demo, const std::strin
                        dir.path());
 }
 
-// The colour of the glyphs of `text` where it stands (a list's selected row is drawn in
-// another colour than the others).
-std::optional<uint32_t> inkOf(const PngImage& image, const std::string& text) {
-    const std::optional<screen_text::Spot> at = screen_text::find_text(image, text);
-    if (!at) return std::nullopt;
-    const ConsoleGlyph& glyph = console_glyph(text[0]);
-    for (int r = 0; r < 8; ++r)
-        for (int b = 0; b < 8; ++b)
-            if (glyph[r] & (0x80 >> b)) return image.at(at->x + b, at->y + r);
-    return std::nullopt;
-}
-
-bool rowSelected(const PngImage& menu, const std::string& row, const std::string& otherRow) {
-    const auto ink = inkOf(menu, row), other = inkOf(menu, otherRow);
-    return ink && other && *ink != *other;
-}
-
 // Both Shift keys held from the help text on: the help still waits for the user, and Esc
 // in it goes back to the main menu through the editor's File Menu.
 TEST(DrawingDemoProgram, EscInTheFirstHelpTextReturnsToTheMainMenu) {
@@ -82,7 +65,7 @@ TEST(DrawingDemoProgram, EscInTheFirstHelpTextReturnsToTheMainMenu) {
             EXPECT_TRUE(screen_text::shows(*help, "Drawing Demo "));
             EXPECT_TRUE(screen_text::shows(*menu, "Main Menu"));
             const std::string row = "Drawing Demo #" + std::to_string(demo);
-            EXPECT_TRUE(rowSelected(*menu, row, "Start a New Drawing"));
+            EXPECT_TRUE(screen_text::row_selected(*menu, row, "Start a New Drawing"));
         }
 }
 
