@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -26,6 +27,14 @@ constexpr Screen vga480{settings::Adapter::vga, 5, 640, 480};
 constexpr Screen herc348{settings::Adapter::hercules, 6, 720, 348};
 
 inline std::string screen_name(const Screen& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+
+// One whole page of a driver test: the screen, the strip width and the options.
+struct PageRun {
+    const char* name;
+    Screen screen;
+    int stripWidth, fusionDots, scale;
+};
+inline void PrintTo(const PageRun& run, std::ostream* os) { *os << run.name; }
 
 class PrinterTest : public PassFixture {
 public:
