@@ -2,6 +2,8 @@
 // reveal view, and what each option changes.
 #include <zlib.h>
 
+#include <ostream>
+
 #include "engine/depth_reading.h"
 #include "tests/cli/cli_fixture.h"
 
@@ -24,6 +26,8 @@ struct RevealCase {
     int strip, quantumShift;  // as the options give them (--quantum 2 is a shift of 1)
     const char* name;
 };
+
+void PrintTo(const RevealCase& c, std::ostream* os) { *os << c.name; }
 
 class Reveal : public Cli, public ::testing::WithParamInterface<RevealCase> {};
 

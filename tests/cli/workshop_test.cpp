@@ -12,6 +12,7 @@
 #include "core/config.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/import/pcx_builder.h"
+#include "tests/support/settings_file.h"
 
 namespace {
 
@@ -44,13 +45,8 @@ public:
     TempDir dir;
 
     explicit Workshop(const Settings& s) {
-        fs::copy_file(program_file(), dir.file("QMX_DEMO.EXE"));
-        fs::permissions(dir.file("QMX_DEMO.EXE"), fs::perms::owner_all, fs::perm_options::add);
-        Config c;
-        const char header[] = "Tessarix Workshop configuration file.\r\n\x1a";
-        std::copy(std::begin(header), std::end(header), c.header);
-        c.version = 116;
-        c.recordSize = config_bytes;
+        copy_program_to(dir.file("QMX_DEMO.EXE"));
+        Config c = bare_settings();
         setDefaultColorMap(c.colorMap, 16);
         c.colorMap.relative = s.absolute ? 0 : 1;
         c.videoMode = 5;
@@ -60,10 +56,7 @@ public:
         c.fusionDots = s.fusionDots;
         c.scaleToFit = s.scaleToFit;
         c.monochrome = s.monochrome;
-        c.checksum = configChecksum(c);
-        uint8_t image[config_bytes];
-        writeConfigImage(c, image);
-        dir.write("QMX_DEMO.CFG", std::string(reinterpret_cast<char*>(image), config_bytes));
+        write_settings_file(dir, c);
     }
 
     // From the opening screen to the PCX Menu with PICTURE.PCX on the screen in the

@@ -446,12 +446,8 @@ void startTypingAlong(int) {
 class DemoEditorTest : public DemoPlayerTest {
 protected:
     void start(const Machine& m = machineFor(vga640x480)) {
-        close_video();
-        boot(m);
-        settings::mutable_for_tests().drives[3] = dir.path();
-        dos::init(program_file().c_str());
+        bootMachine(m);
         ASSERT_EQ(readHelpTable(), 1);
-        setDefaultColorMap(config.colorMap, num_colors());
         handedOut.clear();
         atFirstEsc.clear();
         typeAlong = false;

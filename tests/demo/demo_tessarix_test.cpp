@@ -10,6 +10,7 @@
 #include "tests/demo/demo_runs.h"
 #include "tests/support/program_run.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/settings_file.h"
 
 namespace {
 
@@ -24,11 +25,7 @@ protected:
         capture() = Capture{};
     }
     void start(const Mode& m) {
-        close_video();
-        Machine machine = machineOf(m);
-        boot(machine);
-        settings::mutable_for_tests().drives[3] = dir.path();
-        dos::init(program_file().c_str());
+        bootMachine(machineOf(m));
         ASSERT_EQ(readHelpTable(), 1);
         setConfigDefaults(config);
         config.videoMode = static_cast<uint16_t>(m.videoMode);
@@ -143,18 +140,8 @@ protected:
     // than the adapter's first), from the main menu's row through the demonstration and
     // back to the main menu; then Quit.
     ProgramRun runProgram(const TempDir& folder, const Mode& m, int demo, bool warned) {
-        fs::copy_file(program_file(), folder.file("QMX_DEMO.EXE"));
-        fs::permissions(folder.file("QMX_DEMO.EXE"), fs::perms::owner_all, fs::perm_options::add);
-        if (m.fromSettingsFile) {
-            Config c;
-            setConfigDefaults(c);
-            c.videoMode = static_cast<uint16_t>(m.videoMode);
-            setDefaultColorMap(c.colorMap, m.colours);
-            c.checksum = configChecksum(c);
-            uint8_t image[config_bytes];
-            writeConfigImage(c, image);
-            folder.write("QMX_DEMO.CFG", std::string(reinterpret_cast<char*>(image), config_bytes));
-        }
+        copy_program_to(folder.file("QMX_DEMO.EXE"));
+        if (m.fromSettingsFile) write_settings_file(folder, settings_for_mode(m.videoMode, m.colours));
         folder.write("script.txt", program_script("key Esc\nkey Down x" + std::to_string(4 + demo) + "\nkey Enter\n" +
                                                   userLines(formatFor(demo), "C:\\\\OUT", warned) +
                                                   "snap menu.png\nkey End\nkey Enter\nkey 'n'\n"));

@@ -11,6 +11,7 @@
 #include "tests/support/png_image.h"
 #include "tests/support/program_run.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/settings_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -32,17 +33,9 @@ std::string nameOf(const Mode& m) { return std::string(m.adapter) + " " + std::t
 // The program file in a folder of its own, with a settings file for a mode other than
 // the adapter's first.
 void prepare(const TempDir& dir, const Mode& m) {
-    fs::copy_file(program_file(), dir.file("QMX_DEMO.EXE"));
-    fs::permissions(dir.file("QMX_DEMO.EXE"), fs::perms::owner_all, fs::perm_options::add);
+    copy_program_to(dir.file("QMX_DEMO.EXE"));
     if (m.videoMode < 0) return;
-    Config c;
-    setConfigDefaults(c);
-    c.videoMode = static_cast<uint16_t>(m.videoMode);
-    setDefaultColorMap(c.colorMap, m.colours);
-    c.checksum = configChecksum(c);
-    uint8_t image[config_bytes];
-    writeConfigImage(c, image);
-    dir.write("QMX_DEMO.CFG", std::string(reinterpret_cast<char*>(image), config_bytes));
+    write_settings_file(dir, settings_for_mode(m.videoMode, m.colours));
 }
 
 // Help text 6 closed, the main menu's "Drawing Demo #demo" chosen, then `inDemo`; then
@@ -54,23 +47,6 @@ ProgramRun runDemo(const TempDir& dir, const Mode& m, int demo, const std::strin
                        {{"QMX_ADAPTER", m.adapter}, {"QMX_MOUSE", "none"}, {"QMX_INPUT", dir.file("script.txt")},
                         {"QMX_SNAPSHOTS", dir.path()}},
                        dir.path());
-}
-
-// The colour of the glyphs of `text` where it stands (a list's selected row is drawn in
-// another colour than the others).
-std::optional<uint32_t> inkOf(const PngImage& image, const std::string& text) {
-    const std::optional<screen_text::Spot> at = screen_text::find_text(image, text);
-    if (!at) return std::nullopt;
-    const ConsoleGlyph& glyph = console_glyph(text[0]);
-    for (int r = 0; r < 8; ++r)
-        for (int b = 0; b < 8; ++b)
-            if (glyph[r] & (0x80 >> b)) return image.at(at->x + b, at->y + r);
-    return std::nullopt;
-}
-
-bool rowSelected(const PngImage& menu, const std::string& row, const std::string& otherRow) {
-    const auto ink = inkOf(menu, row), other = inkOf(menu, otherRow);
-    return ink && other && *ink != *other;
 }
 
 // Both Shift keys held from the help text on: the help still waits for the user, and Esc
@@ -89,7 +65,7 @@ TEST(DrawingDemoProgram, EscInTheFirstHelpTextReturnsToTheMainMenu) {
             EXPECT_TRUE(screen_text::shows(*help, "Drawing Demo "));
             EXPECT_TRUE(screen_text::shows(*menu, "Main Menu"));
             const std::string row = "Drawing Demo #" + std::to_string(demo);
-            EXPECT_TRUE(rowSelected(*menu, row, "Start a New Drawing"));
+            EXPECT_TRUE(screen_text::row_selected(*menu, row, "Start a New Drawing"));
         }
 }
 

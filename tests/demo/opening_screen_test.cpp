@@ -27,8 +27,7 @@ constexpr int boxChars = 30;  // every line of the box is this long
 
 std::string copyProgram(const TempDir& dir) {
     const std::string path = dir.file("QMX_DEMO.EXE");
-    fs::copy_file(program_file(), path);
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+    copy_program_to(path);
     return path;
 }
 

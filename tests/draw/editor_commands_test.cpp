@@ -18,11 +18,7 @@ std::string menuItem(int item) { return "key Esc\nkey Home\n" + (item ? "key Dow
 class EditorCommandsTest : public EditorTest {
 protected:
     void start() {
-        close_video();
-        boot(machineFor(vga640x480));
-        settings::mutable_for_tests().drives[3] = dir.path();
-        dos::init(program_file().c_str());
-        setDefaultColorMap(config.colorMap, num_colors());
+        bootMachine();
         config.outputFormat = 0;
     }
     // A script line that photographs the screen as `name`. The pointer, which the

@@ -53,13 +53,18 @@ protected:
         Toolkit::TearDown();
     }
 
-    // Boots the machine and opens the editor's screen with the default map.
-    // Drive D: is the test's folder (C: holds the program file).
-    void open(const Machine& m = machineFor(vga640x480)) {
+    // Boots the machine with the default map, the editor's screen not open (a run of
+    // the editor opens it). Drive D: is the test's folder (C: holds the program file).
+    void bootMachine(const Machine& m = machineFor(vga640x480)) {
         close_video();  // what an earlier boot of this test took lies in the old heap
         boot(m);
         settings::mutable_for_tests().drives[3] = dir.path();
         dos::init(program_file().c_str());
+        setDefaultColorMap(config.colorMap, num_colors());
+    }
+    // Boots the machine and opens the editor's screen with the default map.
+    void open(const Machine& m = machineFor(vga640x480)) {
+        bootMachine(m);
         editor = EditorState{};
         setDefaultColorMap(editor.map, num_colors());
         config.colorMap = editor.map;

@@ -18,8 +18,7 @@ const std::string quitProgram = "key End\nkey Enter\nkey 'n'\n";
 
 ProgramRun runIn(const TempDir& dir, const std::string& script) {
     if (!fs::exists(dir.file("QMX_DEMO.EXE"))) {
-        fs::copy_file(program_file(), dir.file("QMX_DEMO.EXE"));
-        fs::permissions(dir.file("QMX_DEMO.EXE"), fs::perms::owner_all, fs::perm_options::add);
+        copy_program_to(dir.file("QMX_DEMO.EXE"));
     }
     dir.write("script.txt", program_script(script));
     return run_program({dir.file("QMX_DEMO.EXE")}, {{"QMX_INPUT", dir.file("script.txt")}, {"QMX_SNAPSHOTS", dir.path()}},

@@ -55,11 +55,7 @@ class EditorScriptTest : public EditorTest {
 protected:
     // Boots without opening the screen: runEditor opens it.
     void start(const Machine& m = machineFor(vga640x480)) {
-        close_video();
-        boot(m);
-        settings::mutable_for_tests().drives[3] = dir.path();
-        dos::init(program_file().c_str());
-        setDefaultColorMap(config.colorMap, num_colors());
+        bootMachine(m);
         config.outputFormat = 0;
     }
     // Runs the editor over the script; the memory it took must all be back.

@@ -51,11 +51,7 @@ protected:
         EditorTest::TearDown();
     }
     void start() {
-        close_video();
-        boot(machineFor(vga640x480));
-        settings::mutable_for_tests().drives[3] = dir.path();
-        dos::init(program_file().c_str());
-        setDefaultColorMap(config.colorMap, num_colors());
+        bootMachine();
     }
     void runScript(const std::string& lines) {
         script(lines);

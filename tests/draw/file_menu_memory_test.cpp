@@ -11,11 +11,7 @@ namespace {
 class FileMenuMemory : public EditorTest {
 protected:
     void start() {
-        close_video();
-        boot(machineFor(vga640x480));
-        settings::mutable_for_tests().drives[3] = dir.path();
-        dos::init(program_file().c_str());
-        setDefaultColorMap(config.colorMap, num_colors());
+        bootMachine();
         config.outputFormat = 0;
     }
 };

@@ -519,11 +519,7 @@ TEST_F(FrameMovesTest, EndingsWithoutAResize) {
 std::string at(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
 
 TEST_F(FrameMovesTest, TheEditorRunsTheCodeThatEndedAMove) {
-    close_video();
-    boot(machineFor(vga640x480));
-    settings::mutable_for_tests().drives[3] = dir.path();
-    dos::init(program_file().c_str());
-    setDefaultColorMap(config.colorMap, num_colors());
+    bootMachine();
     const std::string rectangleTool = "click 62 42\n", selectTool = "click 62 182\n";
     // Two rectangles; "+" with nothing selected does nothing. The back one selected, F3,
     // and F1 during the move: it comes to the front where it was. Then the right button

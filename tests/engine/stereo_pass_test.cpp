@@ -16,7 +16,7 @@
 #include "output/channel.h"
 #include "tests/support/level_picture.h"
 #include "tests/support/png_image.h"
-#include "tests/ui/toolkit_fixture.h"
+#include "tests/ui/message_fixture.h"
 #include "ui/messages.h"
 #include "video/gfx/graphics.h"
 
@@ -32,11 +32,6 @@ Machine vgaMachine(uint32_t heapKb = 640) {
     m.heapKb = heapKb;
     m.mouse = settings::MouseKind::none;
     return m;
-}
-
-Bytes screen() {
-    const vga::Geometry& g = vga::geometry();
-    return Bytes(vga::pixels(), vga::pixels() + g.width * g.height);
 }
 
 ColorMap absoluteMap(uint16_t q = 0) {
@@ -55,44 +50,8 @@ void drawRows(ColourOfRow colourOf) {
         std::memset(vga::pixels() + y * g.width, colourOf(y), static_cast<std::size_t>(g.width));
 }
 
-class StereoPassTest : public Toolkit {
+class StereoPassTest : public MessageBoxTest {
 protected:
-    void SetUp() override {
-        demoRunning = 0;
-        demoMessageCount = 0;
-    }
-    void TearDown() override {
-        demoRunning = 0;
-        Toolkit::TearDown();
-    }
-    // Message boxes close by themselves and are counted, as during a demonstration.
-    static void countMessages() {
-        demoRunning = 1;
-        demoMessageCount = 0;
-    }
-    // The next `count` message boxes wait for Enter and are photographed while they wait;
-    // `then` follows as further script lines.
-    void photographMessages(int count, const std::string& then = "") {
-        std::string lines;
-        for (int i = 0; i < count; ++i) lines += "snap " + shot(i) + "\nkey Enter\n";
-        script(lines + then);
-    }
-    // Whether the i-th photographed box was message `number`: the rectangle that
-    // show_message covers for that number, drawn on its own, holds the same pixels.
-    bool photographWas(int i, int number) {
-        const std::optional<PngImage> shown = read_png(shot(i));
-        script("snap " + dir.file("alone.png") + "\nkey Enter\n");
-        int x1 = 0, y1 = 0, x2 = 0, y2 = 0, saved = 0;
-        show_message(number, &x1, &y1, &x2, &y2, &saved);
-        const std::optional<PngImage> alone = read_png(dir.file("alone.png"));
-        if (!shown || !alone) return false;
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x)
-                if (shown->at(x, y) != alone->at(x, y)) return false;
-        return true;
-    }
-    std::string shot(int i) const { return dir.file("message" + std::to_string(i) + ".png"); }
-
     // A preview of the whole screen with interocular choice `choice`.
     static void preview(const ColorMap& map, int choice, int monochrome = 0, int fusionDots = 0) {
         makeStereogram(0, 0, screen_width(), screen_height(), 0, map, 0, monochrome, fusionDots, 0, 0, choice);

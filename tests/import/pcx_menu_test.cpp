@@ -17,6 +17,7 @@
 #include "tests/support/png_image.h"
 #include "tests/support/program_run.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/settings_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/window_rects.h"
 
@@ -40,23 +41,15 @@ Rect pcxMenuRect(const Layout& l) {
 struct ProgramFolder {
     TempDir dir;
     explicit ProgramFolder(int outputFormat = 0) {
-        fs::copy_file(program_file(), dir.file("QMX_DEMO.EXE"));
-        fs::permissions(dir.file("QMX_DEMO.EXE"), fs::perms::owner_all, fs::perm_options::add);
-        Config c;
-        const char header[] = "Tessarix Workshop configuration file.\r\n\x1a";
-        std::copy(std::begin(header), std::end(header), c.header);
-        c.version = 116;
-        c.recordSize = config_bytes;
+        copy_program_to(dir.file("QMX_DEMO.EXE"));
+        Config c = bare_settings();
         setDefaultColorMap(c.colorMap, 16);
         c.colorMap.relative = 0;
         c.useMouse = 0;
         c.videoMode = 5;
         c.outputFormat = static_cast<uint16_t>(outputFormat);
         c.interocular = 1;
-        c.checksum = configChecksum(c);
-        uint8_t image[config_bytes];
-        writeConfigImage(c, image);
-        dir.write("QMX_DEMO.CFG", std::string(reinterpret_cast<char*>(image), config_bytes));
+        write_settings_file(dir, c);
     }
     ProgramRun run(const std::string& script) const {
         dir.write("script.txt", program_script(script));

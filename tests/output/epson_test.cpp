@@ -291,11 +291,6 @@ printer_test::DotRaster expectedPage(const PrinterTest& t, const EpsonRow& row, 
     return page;
 }
 
-struct PageRun {
-    const char* name;
-    Screen screen;
-    int stripWidth, fusionDots, scale;
-};
 const PageRun runs[] = {
     {"Ega350Dots", ega350, 64, 1, 0},
     {"Ega350ScaledNoDots", ega350, 40, 0, 1},
@@ -305,7 +300,6 @@ const PageRun runs[] = {
     {"Vga480FullLineDots", vga480, 80, 1, 1},
 };
 
-void PrintTo(const PageRun& run, std::ostream* os) { *os << run.name; }
 void PrintTo(const EpsonRow& row, std::ostream* os) { *os << row.name; }
 
 class EpsonPage : public PrinterTest, public ::testing::WithParamInterface<std::tuple<EpsonRow, PageRun>> {};

@@ -21,9 +21,9 @@
 #include "engine/stereo.h"
 #include "output/channel.h"
 #include "output/formats.h"
+#include "tests/output/pass_fixture.h"
 #include "tests/support/level_picture.h"
 #include "tests/support/png_image.h"
-#include "tests/ui/toolkit_fixture.h"
 #include "ui/messages.h"
 #include "video/pointer.h"
 #include "video/gfx/graphics.h"
@@ -55,35 +55,16 @@ struct FileRun {
     Bytes screen;      // the screen with the stereogram shown
 };
 
-class FileOutput : public Toolkit {
+class FileOutput : public PassFixture {
 protected:
     std::string out;  // the host folder of drive D:
-
-    void SetUp() override {
-        demoRunning = 0;
-        demoMessageCount = 0;
-    }
-    void TearDown() override {
-        demoRunning = 0;
-        Toolkit::TearDown();
-    }
 
     // Without a mouse unless asked, so that no pointer lies over the message boxes.
     void bootMode(settings::Adapter adapter, int mode, uint32_t heapKb = 640,
                   settings::MouseKind mouse = settings::MouseKind::none) {
-        Machine m;
-        m.adapter = adapter;
-        m.mode = mode;
-        m.heapKb = heapKb;
-        m.mouse = mouse;
-        // The video layer's blocks go back to the heap they came from before a new one
-        // is made, so that the heap stays sound from one boot to the next.
-        close_video();
-        boot(m);
         out = dir.file("out");
         ::mkdir(out.c_str(), 0777);
-        settings::mutable_for_tests().drives[3] = out;
-        dos::init(program_file().c_str());
+        bootScreen(adapter, mode, heapKb, mouse, out);
     }
     void bootVga(uint32_t heapKb = 640) { bootMode(settings::Adapter::vga, 5, heapKb); }
 
@@ -110,11 +91,6 @@ protected:
     static FinishOperation& hookBeforeFinish() {
         static FinishOperation f = nullptr;
         return f;
-    }
-
-    static Bytes screen() {
-        const vga::Geometry& g = vga::geometry();
-        return Bytes(vga::pixels(), vga::pixels() + g.width * g.height);
     }
 
     // What makeStereogram does once the file is created: the open operation, the
@@ -164,15 +140,9 @@ protected:
     // From here on message boxes are counted and close by themselves, or, with photos,
     // the next `photos` boxes are photographed and closed with Enter.
     void startMessages(int photos) {
+        if (!photos) return countMessages();
         demoMessageCount = 0;
-        demoRunning = photos ? 0 : 1;
-        if (!photos) return;
-        std::string lines;
-        for (int i = 0; i < photos; ++i) {
-            std::remove(shot(i).c_str());
-            lines += "snap " + shot(i) + "\nkey Enter\n";
-        }
-        script(lines);
+        photographMessages(photos);
     }
     int messagesSeen(int photos) {
         const int counted = demoMessageCount;
@@ -181,23 +151,6 @@ protected:
         int seen = 0;
         for (int i = 0; i < photos; ++i) seen += read_png(shot(i)).has_value();
         return seen;
-    }
-    std::string shot(int i) const { return dir.file("message" + std::to_string(i) + ".png"); }
-    // Whether the i-th photographed box was message `number`: the rectangle that
-    // show_message covers for that number, drawn on its own, holds the same pixels.
-    bool photographWas(int i, int number) {
-        const std::optional<PngImage> shown = read_png(shot(i));
-        const Bytes before = screen();
-        script("snap " + dir.file("alone.png") + "\nkey Enter\n");
-        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        show_message(number, &x1, &y1, &x2, &y2, nullptr);
-        std::memcpy(vga::pixels(), before.data(), before.size());
-        const std::optional<PngImage> alone = read_png(dir.file("alone.png"));
-        if (!shown || !alone || x2 <= x1) return false;
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x)
-                if (shown->at(x, y) != alone->at(x, y)) return false;
-        return true;
     }
 
     // Takes all free memory but a block of `keep` bytes (0: none); give it back with

@@ -21,7 +21,7 @@ class HpglTest : public DriverTest {};
 
 TEST_F(HpglTest, StartAndEndOfAPlot) {
     bootMode(4);
-    preparePass(64);
+    fillPassState(64);
     const Picture p = randomPicture(640, 350, 5);
     const std::string plain = runToFile(19, 0, 0, p);
     const std::string start = "IN;SC0,639,0,349;LT;PU;SP1;PU0,0;";
@@ -31,7 +31,7 @@ TEST_F(HpglTest, StartAndEndOfAPlot) {
 
     // With the dots the scale takes in the band of 22 rows above the picture, and the dots
     // are drawn last, in its upper half: strips 4 and 5, columns 24 .. 39.
-    preparePass(64);
+    fillPassState(64);
     const std::string dotted = runToFile(19, 1, 0, p);
     const std::string dottedStart = "IN;SC0,639,0,371;LT;PU;SP1;PU0,0;";
     EXPECT_EQ(dotted.substr(0, dottedStart.size()), dottedStart);
@@ -43,7 +43,7 @@ TEST_F(HpglTest, StartAndEndOfAPlot) {
 
 TEST_F(HpglTest, RunsOfOneColumnBecomeStrokes) {
     bootMode(4);
-    preparePass(64);
+    fillPassState(64);
     Picture p = randomPicture(640, 350, 11);
     // Column 0, drawn from the bottom row (y 0) up: rows 349 and 348 inked, then row 300
     // alone, then rows 10 .. 0 to the top. Column 1, drawn downwards, has no ink; column 2
@@ -76,7 +76,7 @@ TEST_F(HpglTest, ABlankPlotIsTheSerpentineOfMovesAlone) {
     };
     for (const Case c : {Case{4, 64, 19}, Case{4, 64, 20}, Case{0, 40, 19}}) {
         bootMode(c.mode);
-        preparePass(c.stripWidth);
+        fillPassState(c.stripWidth);
         Picture p = randomPicture(screen_width(), screen_height(), 17);
         for (uint8_t& d : p.dots) d &= 0x8E;
         const int h = screen_height(), xRepeat = screen_width() == 320 ? 2 : 1;
@@ -98,7 +98,7 @@ TEST_F(HpglTest, ABlankPlotIsTheSerpentineOfMovesAlone) {
 
 TEST_F(HpglTest, FourPensShareOutTheOddColours) {
     bootMode(4);
-    preparePass(64);
+    fillPassState(64);
     Picture p = randomPicture(640, 350, 13);
     // Column 0 from the bottom: ten rows each of colours 1, 3, 5, 7 and 9, then no ink.
     const uint8_t colours[] = {1, 3, 5, 7, 9};
@@ -128,28 +128,28 @@ TEST_F(HpglTest, FourPensShareOutTheOddColours) {
 
 TEST_F(HpglTest, AFormatOutsideTheDriversRowsIsAnInternalError) {
     bootMode(4);
-    preparePass(64);
+    fillPassState(64);
     EXPECT_INTERNAL_ERROR(openHpgl(nullptr, 21, 0, 0), "hpgl", 77);
     EXPECT_INTERNAL_ERROR(openHpgl(nullptr, 12, 0, 0), "hpgl", 77);
 }
 
 TEST_F(HpglTest, AFailedWriteStopsTheOutputButNotTheStrips) {
     bootMode(4);
-    preparePass(64);
+    fillPassState(64);
     dir.write("OLD.PGL", "old");
     dos::File* f = dos::fopen("D:\\OLD.PGL", "rb");  // a stream that takes no bytes
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(openHpgl(f, 20, 1, 0), 1);
     sendStrips(randomPicture(640, 350, 3));
     EXPECT_NE(stereoPass.errorStatus(), 0);
-    EXPECT_EQ(progressMarks.size(), 10u);
+    EXPECT_EQ(progress.size(), 10u);
     EXPECT_EQ(dir.read("OLD.PGL"), "old");
 }
 
 TEST_F(HpglTest, AFullDiskIsAFailedOutput) {
     for (bool strips : {false, true}) {
         bootMode(4);
-        preparePass(64);
+        fillPassState(64);
         dos::File* f = openOnFullDisk();
         if (!f) GTEST_SKIP() << "no /dev/full";
         ASSERT_EQ(openHpgl(f, 19, 1, 0), 1);
@@ -320,7 +320,7 @@ TEST_F(HpglTest, Hp2xxDrawsTheStereogram) {
     for (const PlotCase& c : plot_cases) {
         SCOPED_TRACE(c.name);
         bootMode(c.mode);
-        preparePass(c.stripWidth);
+        fillPassState(c.stripWidth);
         const Picture p = randomPicture(screen_width(), screen_height(), static_cast<uint32_t>(c.mode + 100));
         const std::string out = runToFile(c.format, c.showFusionDots, 0, p);
         const int xExtent = screen_width() == 320 ? 640 : screen_width();

@@ -176,18 +176,12 @@ printer_test::DotRaster expectedPage(const PrinterTest& t, int fusionDots, int s
     return page;
 }
 
-struct PageRun {
-    const char* name;
-    Screen screen;
-    int stripWidth, fusionDots, scale;
-};
 const PageRun runs[] = {
     {"Ega350Dots", ega350, 64, 1, 0},     {"Ega350ScaledNoDots", ega350, 80, 0, 1}, {"Cga200ScaledDots", cga200, 40, 1, 1},
     {"Cga200Dots", cga200, 16, 1, 0},     {"Herc348OddStripsDots", herc348, 80, 1, 1}, {"Herc348Dots", herc348, 72, 1, 0},
     {"Vga480Dots", vga480, 40, 1, 1},
 };
 
-void PrintTo(const PageRun& run, std::ostream* os) { *os << run.name; }
 
 class OkidataPage : public PrinterTest, public ::testing::WithParamInterface<PageRun> {};
 

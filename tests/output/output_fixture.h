@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "platform/serial/serial.h"
 #include "tests/ui/toolkit_fixture.h"
@@ -39,6 +41,48 @@ struct Pty {
     }
     void send(const std::string& bytes) const {
         ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+};
+
+// A serial printer with XON/XOFF on the master side of a pseudo-terminal, in a thread
+// of its own: it reads `pauseAfter` bytes, sends XOFF, waits until nothing more comes,
+// sends XON and reads on until it has `total` bytes (or the line stays quiet).
+class XonXoffPrinter {
+public:
+    std::string got;
+    std::size_t whenQuiet = 0;  // bytes it had when the line fell quiet after XOFF
+
+    XonXoffPrinter(const Pty& pty, std::size_t pauseAfter, std::size_t total)
+        : thread_([this, &pty, pauseAfter, total] { run(pty.master, pauseAfter, total); }) {}
+    ~XonXoffPrinter() { join(); }
+    XonXoffPrinter(const XonXoffPrinter&) = delete;
+    XonXoffPrinter& operator=(const XonXoffPrinter&) = delete;
+    void join() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::thread thread_;
+
+    void run(int master, std::size_t pauseAfter, std::size_t total) {
+        char buffer[4096];
+        auto readFor = [&](int ms) {
+            pollfd p{master, POLLIN, 0};
+            if (poll(&p, 1, ms) <= 0) return false;
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n <= 0) return false;
+            got.append(buffer, static_cast<std::size_t>(n));
+            return true;
+        };
+        while (got.size() < pauseAfter && readFor(20000)) {
+        }
+        if (write(master, "\x13", 1) != 1) return;
+        while (readFor(80)) {
+        }
+        whenQuiet = got.size();
+        if (write(master, "\x11", 1) != 1) return;
+        while (got.size() < total && readFor(20000)) {
+        }
     }
 };
 

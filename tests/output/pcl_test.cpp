@@ -124,7 +124,7 @@ Picture twoKnownColumns(int w, int h) {
 
 TEST_F(PclTest, LaserJetScaledOn320x200) {
     bootMode(0);
-    preparePass(40);  // 8 strips: the dots in columns 16 .. 23 of strips 3 and 4
+    fillPassState(40);  // 8 strips: the dots in columns 16 .. 23 of strips 3 and 4
     const Picture p = twoKnownColumns(320, 200);
     const uint32_t freeBefore = heap::free_above_top();
     const std::string out = runToFile(11, 1, 1, p);
@@ -160,8 +160,8 @@ TEST_F(PclTest, LaserJetScaledOn320x200) {
         }
     }
     // Every strip marked done, in order.
-    ASSERT_EQ(progressMarks.size(), 8u);
-    for (int k = 0; k < 8; ++k) EXPECT_EQ(progressMarks[static_cast<std::size_t>(k)], std::make_pair(k, 100));
+    ASSERT_EQ(progress.size(), 8u);
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(progress[static_cast<std::size_t>(k)], std::make_pair(k, 100));
     EXPECT_EQ(out.size(), header.size() + 320u * 4 * (7 + 125) + 2u * 8 * 4 * 8 + trailer.size());
 }
 
@@ -169,7 +169,7 @@ TEST_F(PclTest, ARowWhoseDotsDoNotFillItsLastByteEndsInZeroBits) {
     // 640 x 350 scaled: 3 dots a pixel, 1050 dots in 132 bytes; the top row's three dots
     // are the last three bits before six zero bits.
     bootMode(4);
-    preparePass(64);
+    fillPassState(64);
     const Picture p = twoKnownColumns(640, 350);
     const std::vector<std::string> rows = rasterRows(runToFile(10, 0, 1, p));
     ASSERT_EQ(rows.size(), 640u * 2);
@@ -177,7 +177,7 @@ TEST_F(PclTest, ARowWhoseDotsDoNotFillItsLastByteEndsInZeroBits) {
     EXPECT_EQ(hexOf(rows[2]), hexOf(std::string(130, '\0') + "\x01\xC0"));
     for (const std::string& row : rows) EXPECT_EQ(row.size(), 132u);  // no dots asked for
     // The row of a fusion dot: 22 rows of 3 dots after the picture's 132 bytes.
-    preparePass(64);
+    fillPassState(64);
     const std::vector<std::string> withDots = rasterRows(runToFile(10, 1, 1, p));
     const std::size_t dotRow = (4 * 64 + 24) * 2;  // strip 4, column 24
     ASSERT_EQ(withDots[dotRow].size(), 141u);
@@ -187,7 +187,7 @@ TEST_F(PclTest, ARowWhoseDotsDoNotFillItsLastByteEndsInZeroBits) {
 TEST_F(PclTest, ThinkJetHeader) {
     // 640 x 350 without scaling: 2 dots a pixel, one row a column, 13 line feeds.
     bootMode(4);
-    preparePass(64);
+    fillPassState(64);
     const Picture p = twoKnownColumns(640, 350);
     const std::string out = runToFile(12, 0, 0, p);
     const std::string header = esc + "E" + std::string(13, '\n') + esc + "*rA" + esc + "*r1280S";
@@ -225,7 +225,7 @@ TEST_F(PclTest, ThePrintedPageIsTheStereogram) {
     for (const PageCase& c : page_cases) {
         SCOPED_TRACE(c.name);
         bootMode(c.mode);
-        preparePass(c.stripWidth);
+        fillPassState(c.stripWidth);
         const Picture p = randomPicture(screen_width(), screen_height(), static_cast<uint32_t>(c.mode * 31 + c.format));
         const std::string out = runToFile(c.format, c.showFusionDots, c.scaleToFit, p);
         const Layout& l = c.layout;
@@ -309,10 +309,10 @@ TEST_F(PclTest, ThePrinterGetsTheBytesOfTheFile) {
     attachPrinter();
     const Picture p = randomPicture(640, 350, 99);
     for (int format : {11, 12}) {
-        preparePass(64);
+        fillPassState(64);
         const std::string file = runToFile(format, 1, 1, p);
         const std::string before = readHost(dir.file("lpt1.prn"));
-        preparePass(64);
+        fillPassState(64);
         ASSERT_EQ(outputFormats[static_cast<std::size_t>(format)].open(nullptr, format, 1, 1), 1);
         sendStrips(p);
         EXPECT_EQ(stereoPass.errorStatus(), 0);
@@ -326,7 +326,7 @@ TEST_F(PclTest, ThePrinterGetsTheBytesOfTheFile) {
 
 TEST_F(PclTest, AFailedWriteStopsTheOutputButNotTheStrips) {
     bootMode(0);
-    preparePass(40);
+    fillPassState(40);
     dir.write("OLD.PRN", "old");
     dos::File* f = dos::fopen("D:\\OLD.PRN", "rb");  // a stream that takes no bytes
     ASSERT_NE(f, nullptr);
@@ -334,7 +334,7 @@ TEST_F(PclTest, AFailedWriteStopsTheOutputButNotTheStrips) {
     EXPECT_NE(stereoPass.errorStatus(), 0);
     sendStrips(randomPicture(320, 200, 3));
     EXPECT_NE(stereoPass.errorStatus(), 0);
-    EXPECT_EQ(progressMarks.size(), 8u);
+    EXPECT_EQ(progress.size(), 8u);
     EXPECT_EQ(dir.read("OLD.PRN"), "old");
 }
 
@@ -342,7 +342,7 @@ TEST_F(PclTest, AFullDiskIsAFailedOutput) {
     for (int format : {11, 12}) {
         for (bool strips : {false, true}) {
             bootMode(0);
-            preparePass(40);
+            fillPassState(40);
             dos::File* f = openOnFullDisk();
             if (!f) GTEST_SKIP() << "no /dev/full";
             ASSERT_EQ(outputFormats[static_cast<std::size_t>(format)].open(f, format, 1, 1), 1);
@@ -358,7 +358,7 @@ TEST_F(PclTest, AFullDiskIsAFailedOutput) {
 TEST_F(PclTest, WithoutMemoryForTheRowsTheOpenGivesUp) {
     for (OpenOperation open : {openPcl, openThinkJet}) {
         bootMode(0);
-        preparePass(40);
+        fillPassState(40);
         dos::File* f = dos::fopen("D:\\OUT.PRN", "wb");
         ASSERT_NE(f, nullptr);
         std::vector<void*> taken;
@@ -390,7 +390,7 @@ TEST_F(PclTest, TheMessageShowsThePointerAndHidesItAgain) {
     m.mode = 0;
     boot(m);
     ASSERT_EQ(mouse_in_use(), 1);
-    preparePass(40);
+    fillPassState(40);
     script("key Enter\n");
     std::vector<void*> taken;
     while (void* b = heap::alloc(64)) taken.push_back(b);
@@ -404,7 +404,7 @@ TEST_F(PclTest, TheMessageShowsThePointerAndHidesItAgain) {
 
 TEST_F(PclTest, AFormatOutsideTheDriversRowsIsAnInternalError) {
     bootMode(0);
-    preparePass(40);
+    fillPassState(40);
     EXPECT_INTERNAL_ERROR(openPcl(nullptr, 12, 0, 0), "pcl", 112);
     EXPECT_INTERNAL_ERROR(openPcl(nullptr, 9, 0, 0), "pcl", 112);
     EXPECT_INTERNAL_ERROR(openThinkJet(nullptr, 11, 0, 0), "pcl", 167);

@@ -4,12 +4,8 @@
 // serial line.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "tests/output/output_fixture.h"
 #include "tests/output/program_runs.h"
@@ -167,36 +163,15 @@ TEST(PrintAFile, ASerialPrinterPausesAtXoffAndGoesOnAtXon) {
     folder.dir.write("JOB.PS", job);
     folder.configure({21, COM1, handshakeXonXoff});
     Pty pty;
-    std::string got;
-    std::size_t whenQuiet = 0;
-    std::thread printer([&] {
-        char buffer[4096];
-        auto readFor = [&](int ms) {
-            pollfd p{pty.master, POLLIN, 0};
-            if (poll(&p, 1, ms) <= 0) return false;
-            const ssize_t n = read(pty.master, buffer, sizeof buffer);
-            if (n <= 0) return false;
-            got.append(buffer, static_cast<std::size_t>(n));
-            return true;
-        };
-        while (got.size() < 3000 && readFor(20000)) {
-        }
-        if (write(pty.master, "\x13", 1) != 1) return;
-        while (readFor(80)) {
-        }
-        whenQuiet = got.size();
-        if (write(pty.master, "\x11", 1) != 1) return;
-        while (got.size() < job.size() && readFor(20000)) {
-        }
-    });
+    XonXoffPrinter printer(pty, 3000, job.size());
     const ProgramRun run = folder.run(to_print_a_file + "type \"JOB\"\nkey Enter\nsnap done.png\nkey Enter\n" + quit_program,
                                       {{"QMX_COM1", pty.slave()}});
     printer.join();
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_TRUE(folder.shows("done.png", complete));
-    EXPECT_TRUE(got == job) << got.size();
-    EXPECT_GE(whenQuiet, 3000u);
-    EXPECT_LT(whenQuiet, job.size());
+    EXPECT_TRUE(printer.got == job) << printer.got.size();
+    EXPECT_GE(printer.whenQuiet, 3000u);
+    EXPECT_LT(printer.whenQuiet, job.size());
 }
 
 }  // namespace

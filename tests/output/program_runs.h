@@ -13,6 +13,7 @@
 #include "tests/support/png_image.h"
 #include "tests/support/program_run.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/settings_file.h"
 #include "tests/support/temp_dir.h"
 
 struct OutputSettings {
@@ -24,26 +25,19 @@ struct OutputSettings {
 // The configuration file's image with these output settings, 640 x 480 x 16 colours
 // and no sound.
 inline std::string config_file_image(const OutputSettings& o) {
-    Config c;
-    setConfigDefaults(c);
-    c.videoMode = 5;
-    setDefaultColorMap(c.colorMap, 16);
+    Config c = settings_for_mode(5, 16);
     c.outputFormat = static_cast<uint16_t>(o.format);
     c.port = static_cast<uint16_t>(o.port);
     c.handshake = static_cast<uint16_t>(o.handshake);
     c.sound = 0;
-    c.checksum = configChecksum(c);
-    uint8_t image[config_bytes];
-    writeConfigImage(c, image);
-    return std::string(reinterpret_cast<const char*>(image), config_bytes);
+    return settings_file_image(c);
 }
 
 struct ProgramFolder {
     TempDir dir;
     ProgramFolder() {
         namespace fs = std::filesystem;
-        fs::copy_file(program_file(), dir.file("QMX_DEMO.EXE"));
-        fs::permissions(dir.file("QMX_DEMO.EXE"), fs::perms::owner_all, fs::perm_options::add);
+        copy_program_to(dir.file("QMX_DEMO.EXE"));
     }
     void configure(const OutputSettings& o) const { dir.write("QMX_DEMO.CFG", config_file_image(o)); }
     // Runs the program with the script and the environment (QMX_LPT1 and the like); no

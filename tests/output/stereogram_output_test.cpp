@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/generator.h"
@@ -171,34 +170,13 @@ TEST_F(StereogramOutputTest, ASerialPrinterWithXonXoffGetsTheWholeJob) {
     start({{COM1, pty.slave()}});
     config.port = COM1;
     config.handshake = handshakeXonXoff;
-    std::string got;
-    std::size_t whenQuiet = 0;
-    std::thread printer([&] {
-        char buffer[4096];
-        auto readFor = [&](int ms) {
-            pollfd p{pty.master, POLLIN, 0};
-            if (poll(&p, 1, ms) <= 0) return false;
-            const ssize_t n = read(pty.master, buffer, sizeof buffer);
-            if (n <= 0) return false;
-            got.append(buffer, static_cast<std::size_t>(n));
-            return true;
-        };
-        while (got.size() < 20000 && readFor(20000)) {
-        }
-        if (write(pty.master, "\x13", 1) != 1) return;
-        while (readFor(80)) {
-        }
-        whenQuiet = got.size();
-        if (write(pty.master, "\x11", 1) != 1) return;
-        while (got.size() < whole.size() && readFor(20000)) {
-        }
-    });
+    XonXoffPrinter printer(pty, 20000, whole.size());
     script("key Enter\n");
     make(21, 1, 1);
     printer.join();
-    EXPECT_TRUE(got == whole) << got.size() << " of " << whole.size();
-    EXPECT_GE(whenQuiet, 20000u);
-    EXPECT_LT(whenQuiet, whole.size());
+    EXPECT_TRUE(printer.got == whole) << printer.got.size() << " of " << whole.size();
+    EXPECT_GE(printer.whenQuiet, 20000u);
+    EXPECT_LT(printer.whenQuiet, whole.size());
 }
 
 TEST_F(StereogramOutputTest, PortsThatCannotPrint) {

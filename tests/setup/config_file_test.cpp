@@ -14,33 +14,17 @@
 #include "platform/heap/heap.h"
 #include "platform/settings.h"
 #include "setup/config_file.h"
+#include "tests/setup/config_fixture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 #include "video/video_modes.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
 const std::string warning =
     "WARNING: Your configuration file QMX_DEMO.CFG cannot be correctly read.\n"
     "Press any key to continue with the default configuration.\n"
     "(This message will go away if you delete the file)\n";
-
-void put16(Bytes& b, std::size_t at, unsigned v) {
-    b[at] = static_cast<uint8_t>(v & 0xFF);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-unsigned get16(const Bytes& b, std::size_t at) { return b[at] | (b[at + 1] << 8u); }
-
-// The checksum field: the 16-bit sum of the first `size` bytes, the field counted as 0.
-void seal(Bytes& b, std::size_t size) {
-    put16(b, 46, 0);
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < size && i < b.size(); ++i) sum += b[i];
-    put16(b, 46, sum & 0xFFFF);
-}
 
 struct AdapterDefaults {
     int adapter;
@@ -75,38 +59,12 @@ Bytes default_image(const AdapterDefaults& a) {
 
 const AdapterDefaults vga{9, 5, 0};
 
-Bytes image_of(const Config& c) {
-    Bytes b(config_bytes);
-    writeConfigImage(c, b.data());
-    return b;
-}
-
-class ConfigTest : public ::testing::Test {
+class ConfigTest : public ConfigFixture {
 protected:
-    TempDir c_drive;
-    std::string program;
-
     void SetUp() override {
-        settings::mutable_for_tests() = settings::Settings{};
-        settings::mutable_for_tests().drives[2] = c_drive.path();
-        heap::init(640 * 1024);
-        dos::init(program_file().c_str());
-        program = dos::program_argv0();
-        programPath = program.c_str();
-        std::strcpy(programDir, "C:\\");
+        ConfigFixture::SetUp();
         use_adapter(vga.adapter);
         bios::flush_keys();
-    }
-    void TearDown() override {
-        close_video();
-        forcedAdapter = 0;
-        bios::flush_keys();
-        settings::mutable_for_tests() = settings::Settings{};
-    }
-    void use_adapter(int code) {
-        close_video();
-        forcedAdapter = code;
-        ASSERT_EQ(check_video_adapter(), 1);
     }
     void write_file(const Bytes& b) const { c_drive.write("QMX_DEMO.CFG", std::string(b.begin(), b.end())); }
     Bytes saved_file() const {
@@ -342,8 +300,7 @@ TEST_F(ConfigTest, SaveWritesTheWholeRecordOfThisVersion) {
 TEST(ConfigAtStartup, DamagedFileIsRefusedWithTheWarning) {
     TempDir dir;
     namespace fs = std::filesystem;
-    fs::copy_file(program_file(), dir.file("QMX_DEMO.EXE"));
-    fs::permissions(dir.file("QMX_DEMO.EXE"), fs::perms::owner_all, fs::perm_options::add);
+    copy_program_to(dir.file("QMX_DEMO.EXE"));
     Bytes b = default_image(vga);
     b[50] ^= 0x40;
     dir.write("QMX_DEMO.CFG", std::string(b.begin(), b.end()));

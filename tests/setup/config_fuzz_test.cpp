@@ -18,53 +18,20 @@
 #include "platform/heap/heap.h"
 #include "platform/settings.h"
 #include "setup/config_file.h"
+#include "tests/setup/config_fixture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 #include "video/video_modes.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
 constexpr int inputs = 600;
 
-Bytes imageOf(const Config& c) {
-    Bytes b(config_bytes);
-    writeConfigImage(c, b.data());
-    return b;
-}
-
-// The checksum of the first `size` bytes, with the checksum field counted as zero.
-void seal(Bytes& b, std::size_t size) {
-    b[46] = b[47] = 0;
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < size && i < b.size(); ++i) sum += b[i];
-    b[46] = static_cast<uint8_t>(sum);
-    b[47] = static_cast<uint8_t>(sum >> 8);
-}
-
-class ConfigFuzz : public ::testing::Test {
+class ConfigFuzz : public ConfigFixture {
 protected:
-    TempDir c_drive;
-    std::string program;
-
     void SetUp() override {
-        settings::mutable_for_tests() = settings::Settings{};
-        settings::mutable_for_tests().drives[2] = c_drive.path();
-        heap::init(640 * 1024);
-        dos::init(program_file().c_str());
-        program = dos::program_argv0();
-        programPath = program.c_str();
-        std::strcpy(programDir, "C:\\");
-        close_video();
-        forcedAdapter = 9;
-        ASSERT_EQ(check_video_adapter(), 1);
-    }
-    void TearDown() override {
-        close_video();
-        forcedAdapter = 0;
-        bios::flush_keys();
-        settings::mutable_for_tests() = settings::Settings{};
+        ConfigFixture::SetUp();
+        use_adapter(9);
     }
 };
 
@@ -73,7 +40,7 @@ TEST_F(ConfigFuzz, AnyFileLoadsAsARecordInRange) {
     auto below = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
     Config defaults;
     setConfigDefaults(defaults);
-    const Bytes valid = imageOf(defaults);
+    const Bytes valid = image_of(defaults);
     int accepted = 0, refused = 0;
     for (int i = 0; i < inputs; ++i) {
         Bytes file = valid;
@@ -127,7 +94,7 @@ TEST_F(ConfigFuzz, AnyFileLoadsAsARecordInRange) {
             EXPECT_TRUE(out.empty()) << what;
         } else {
             ++refused;
-            EXPECT_EQ(imageOf(c), valid) << what << ": the defaults";
+            EXPECT_EQ(image_of(c), valid) << what << ": the defaults";
         }
         EXPECT_EQ(c.recordSize, config_bytes) << what;
         EXPECT_LE(c.useMouse, 1) << what;

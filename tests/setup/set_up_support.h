@@ -231,8 +231,7 @@ struct SetUpRun {
     void start(const std::string& script, bool ports = true, std::map<std::string, std::string> env = {},
                const std::optional<Bytes>& settingsFile = std::nullopt) {
         namespace fs = std::filesystem;
-        fs::copy_file(program_file(), dir.file("QMX_DEMO.EXE"));
-        fs::permissions(dir.file("QMX_DEMO.EXE"), fs::perms::owner_all, fs::perm_options::add);
+        copy_program_to(dir.file("QMX_DEMO.EXE"));
         if (settingsFile) dir.write("QMX_DEMO.CFG", std::string(settingsFile->begin(), settingsFile->end()));
         dir.write("script.txt", program_script(script));
         env["QMX_INPUT"] = dir.file("script.txt");

@@ -22,8 +22,7 @@ namespace fs = std::filesystem;
 
 std::string copyProgram(const TempDir& dir) {
     std::string path = dir.file("QMX_DEMO.EXE");
-    fs::copy_file(program_file(), path);
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+    copy_program_to(path);
     return path;
 }
 

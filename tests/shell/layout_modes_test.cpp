@@ -14,6 +14,7 @@
 #include "setup/config_file.h"
 #include "tests/support/png_image.h"
 #include "tests/support/program_run.h"
+#include "tests/support/settings_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -129,18 +130,10 @@ TEST(LayoutInEveryMode, MenuAboutAndQuestionAreCentredWithTheirText) {
     for (const Mode& m : modes) {
         SCOPED_TRACE(std::string(m.adapter) + " " + std::to_string(m.W) + "x" + std::to_string(m.H));
         TempDir dir;
-        fs::copy_file(program_file(), dir.file("QMX_DEMO.EXE"));
-        fs::permissions(dir.file("QMX_DEMO.EXE"), fs::perms::owner_all, fs::perm_options::add);
+        copy_program_to(dir.file("QMX_DEMO.EXE"));
         if (m.videoMode >= 0) {
             // A settings file that asks for another mode of the adapter.
-            Config c;
-            setConfigDefaults(c);
-            c.videoMode = static_cast<uint16_t>(m.videoMode);
-            setDefaultColorMap(c.colorMap, 3);
-            c.checksum = configChecksum(c);
-            uint8_t image[config_bytes];
-            writeConfigImage(c, image);
-            dir.write("QMX_DEMO.CFG", std::string(reinterpret_cast<char*>(image), config_bytes));
+            write_settings_file(dir, settings_for_mode(m.videoMode, 3));
         }
         dir.write("script.txt",
                   program_script("key Esc\nsnap menu.png\nkey Enter\nsnap about.png\nkey Esc\nkey Esc\nsnap question.png\n"

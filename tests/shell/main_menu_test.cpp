@@ -33,8 +33,7 @@ struct MenuRun {
     TempDir dir;
     ProgramRun result;
     explicit MenuRun(const std::string& script, std::map<std::string, std::string> env = {}) {
-        fs::copy_file(program_file(), dir.file("QMX_DEMO.EXE"));
-        fs::permissions(dir.file("QMX_DEMO.EXE"), fs::perms::owner_all, fs::perm_options::add);
+        copy_program_to(dir.file("QMX_DEMO.EXE"));
         dir.write("script.txt", program_script(script));
         env["QMX_INPUT"] = dir.file("script.txt");
         env["QMX_SNAPSHOTS"] = dir.path();
@@ -117,23 +116,6 @@ TEST(MainMenu, OrderFormIsFramed) {
     EXPECT_NE(out.find("(Press the Print Screen key to print this order form)\n"), std::string::npos);
 }
 
-// The colour of the glyphs of `text` where it stands on the picture (the selected row of a
-// list is drawn in the window's background colour on its text colour).
-std::optional<uint32_t> inkOf(const PngImage& image, const std::string& text) {
-    const std::optional<screen_text::Spot> at = screen_text::find_text(image, text);
-    if (!at) return std::nullopt;
-    const ConsoleGlyph& glyph = console_glyph(text[0]);
-    for (int r = 0; r < 8; ++r)
-        for (int b = 0; b < 8; ++b)
-            if (glyph[r] & (0x80 >> b)) return image.at(at->x + b, at->y + r);
-    return std::nullopt;
-}
-
-bool rowSelected(const PngImage& menu, const std::string& row, const std::string& otherRow) {
-    const auto ink = inkOf(menu, row), other = inkOf(menu, otherRow);
-    return ink && other && *ink != *other;
-}
-
 TEST(MainMenu, RowsRunTheirActionsAndStaySelected) {
     // Enter runs row 0 (the About box); after it the row is still selected. A click on row
     // 1 selects it without running it; Enter runs it (help text 0); it stays selected.
@@ -145,13 +127,13 @@ TEST(MainMenu, RowsRunTheirActionsAndStaySelected) {
     const std::string about = "About this Demo Program...", intro = "Intro to Tessarix Workshop";
     const std::string helpBody = "A Tessarix is a picture";
     EXPECT_TRUE(screen_text::shows(snap("about.png"), "Memory Used: "));
-    EXPECT_TRUE(rowSelected(snap("after0.png"), about, intro));
+    EXPECT_TRUE(screen_text::row_selected(snap("after0.png"), about, intro));
     EXPECT_FALSE(screen_text::shows(snap("after0.png"), "Video Adapter: "));  // the box is gone
     const PngImage clicked = snap("clicked.png");
-    EXPECT_TRUE(rowSelected(clicked, intro, about));
+    EXPECT_TRUE(screen_text::row_selected(clicked, intro, about));
     EXPECT_FALSE(screen_text::shows(clicked, helpBody));
     EXPECT_TRUE(screen_text::shows(snap("help0.png"), helpBody));
-    EXPECT_TRUE(rowSelected(snap("after1.png"), intro, about));
+    EXPECT_TRUE(screen_text::row_selected(snap("after1.png"), intro, about));
     EXPECT_FALSE(screen_text::shows(snap("after1.png"), helpBody));
 }
 

@@ -23,8 +23,7 @@ struct ProgramCopy {
     TempDir dir;
     std::string path;
     explicit ProgramCopy(const std::string& name = "QMX_DEMO.EXE") : path(dir.file(name)) {
-        fs::copy_file(program_file(), path);
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+        copy_program_to(path);
     }
     ProgramRun run(std::map<std::string, std::string> env = {}, const std::vector<std::string>& args = {},
                    const std::string& script = "") const {

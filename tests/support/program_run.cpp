@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <cstdlib>
 #include <csignal>
 #include <cstring>
@@ -13,6 +14,12 @@
 extern char** environ;
 
 std::string program_file() { return QMX_PROGRAM_FILE; }
+
+void copy_program_to(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::copy_file(program_file(), path);
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+}
 
 std::string program_script(const std::string& rest) { return "key Space\n" + rest; }
 

@@ -20,6 +20,9 @@ ProgramRun run_program(const std::vector<std::string>& argv, const std::map<std:
 
 // The program file as built.
 std::string program_file();
+// A copy of the program file at `path` (a folder of its own for drive C:), runnable
+// by its owner.
+void copy_program_to(const std::string& path);
 
 // An input script that drives the program from its start: the key that closes the
 // opening box comes first, then `rest`, which starts at help text 6.

@@ -51,4 +51,22 @@ inline std::optional<Spot> find_text(const PngImage& image, const std::string& t
 
 inline bool shows(const PngImage& image, const std::string& text) { return find_text(image, text).has_value(); }
 
+// The colour of the glyphs of `text` where it stands on the picture.
+inline std::optional<uint32_t> ink_of(const PngImage& image, const std::string& text) {
+    const std::optional<Spot> at = find_text(image, text);
+    if (!at) return std::nullopt;
+    const ConsoleGlyph& glyph = console_glyph(text[0]);
+    for (int r = 0; r < 8; ++r)
+        for (int b = 0; b < 8; ++b)
+            if (glyph[r] & (0x80 >> b)) return image.at(at->x + b, at->y + r);
+    return std::nullopt;
+}
+
+// Whether `row` of a list is drawn in another colour than `otherRow`: the selected row
+// is drawn in the window's background colour on its text colour.
+inline bool row_selected(const PngImage& menu, const std::string& row, const std::string& otherRow) {
+    const auto ink = ink_of(menu, row), other = ink_of(menu, otherRow);
+    return ink && other && *ink != *other;
+}
+
 }  // namespace screen_text

@@ -23,8 +23,7 @@ struct Drive {
     TempDir dir;
     Drive() {
         namespace fs = std::filesystem;
-        fs::copy_file(program_file(), dir.file("QMX_DEMO.EXE"));
-        fs::permissions(dir.file("QMX_DEMO.EXE"), fs::perms::owner_all, fs::perm_options::add);
+        copy_program_to(dir.file("QMX_DEMO.EXE"));
     }
     std::string file(const std::string& name) const { return dir.file(name); }
     void make_dir(const std::string& name) const { std::filesystem::create_directories(dir.file(name)); }
