@@ -14,6 +14,7 @@
 #include "platform/host/keys.h"
 #include "platform/host/screen_image.h"
 #include "platform/host/sdl_keys.h"
+#include "platform/host/sdl_xlib_errors.h"
 #include "platform/mouse/mouse_driver.h"
 #include "platform/vga/vga.h"
 
@@ -223,6 +224,9 @@ bool open_sdl(bool scripted) {
     // The window's surface is the system's own framebuffer (shared memory on X11), not
     // a texture of a graphics driver.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Before SDL takes X11, so that SDL keeps this handler behind its own and puts it back
+    // when it closes its connections, where the error turns up.
+    ignore_wakeups_to_a_closed_window();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     if (!real_display()) {
         SDL_Quit();
