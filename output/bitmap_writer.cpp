@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/internal_error.h"
+#include "core/little_endian.h"
 #include "output/channel.h"
 #include "output/output_driver.h"
 #include "output/pcx_writer.h"
@@ -121,11 +122,6 @@ void writeAt(uint32_t offset, const uint8_t* bytes, std::size_t n) {
     }
     putBlock(bytes, 1, n, w.stream, &w.error);
     w.position = static_cast<long>(offset + n);
-}
-
-void put16(uint8_t* at, unsigned v) {
-    at[0] = static_cast<uint8_t>(v);
-    at[1] = static_cast<uint8_t>(v >> 8);
 }
 
 // The band above a TIFF picture: dots in the top half of its rows, a gap below them.
@@ -264,8 +260,8 @@ int openBitmapWriter(dos::File* stream, int format, int showFusionDots, int /*sc
         dos::remove(w.tempName);
     }
     uint8_t header[6];
-    put16(header, static_cast<unsigned>(screen_height()) + (w.band ? p.fusionLength : 0u));
-    put16(header + 2, width);
+    put_le16(header, static_cast<unsigned>(screen_height()) + (w.band ? p.fusionLength : 0u));
+    put_le16(header + 2, width);
     header[4] = static_cast<uint8_t>(bits);
     header[5] = static_cast<uint8_t>(w.planes);
     putBlock(header, sizeof header, 1, w.stream, &w.error);

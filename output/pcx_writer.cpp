@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/little_endian.h"
 #include "output/screen_palette.h"
 #include "platform/dos/dos.h"
 #include "platform/heap/heap.h"
@@ -24,11 +25,6 @@ void messageWithPointer(int number) {
     mouse_hide();
 }
 
-void put16(uint8_t* at, unsigned value) {
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-
 // The header of the current screen. The palette is what the screen shows, also on CGA
 // (an all-zero one would make viewers show the picture black); a Hercules card has none
 // to give, and its version-3 file says so.
@@ -43,10 +39,10 @@ void buildHeader(uint8_t* h) {
     h[1] = hercules ? 3 : 5;
     h[2] = 1;
     h[3] = static_cast<uint8_t>(bits / planes);
-    put16(h + 8, width - 1);
-    put16(h + 10, height - 1);
-    put16(h + 12, width);
-    put16(h + 14, height);
+    put_le16(h + 8, width - 1);
+    put_le16(h + 10, height - 1);
+    put_le16(h + 12, width);
+    put_le16(h + 14, height);
     if (!hercules)
         for (int i = 0; i < 16; ++i) {
             const ScreenColour c = shownColour(i);
@@ -55,7 +51,7 @@ void buildHeader(uint8_t* h) {
             h[18 + 3 * i] = c.blue;
         }
     h[65] = static_cast<uint8_t>(planes);
-    put16(h + 66, width / (8 / bits) / planes);
+    put_le16(h + 66, width / (8 / bits) / planes);
 }
 
 // Header, then every row read from the temporary file, encoded and written.
