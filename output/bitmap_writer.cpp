@@ -16,7 +16,6 @@
 #include "output/tiff_writer.h"
 #include "platform/heap/heap.h"
 #include "ui/messages.h"
-#include "video/pointer.h"
 #include "video/video_modes.h"
 
 namespace {
@@ -73,12 +72,6 @@ struct Writer {
     char tempName[output_file_name_size] = {};
 };
 Writer writer;
-
-void messageWithPointer(int number) {
-    mouse_show();
-    show_message(number);
-    mouse_hide();
-}
 
 unsigned reverseBits(unsigned v, unsigned bits) {
     unsigned r = 0;
@@ -205,7 +198,7 @@ void finishBitmap() {
     // Converter failures are reported by the converters themselves, once; the error flag
     // stays as it is.
     if (!dos::rename(outputFileName, w.tempName)) {
-        messageWithPointer(6);
+        show_message_with_pointer(6);
         discard(outputFileName);
         return;
     }
@@ -248,7 +241,7 @@ int openBitmapWriter(dos::File* stream, int format, int showFusionDots, int /*sc
 
     w.rowBuffers = static_cast<uint8_t*>(heap::alloc(std::size_t{w.planes} * w.planeRowBytes));
     if (!w.rowBuffers) {
-        messageWithPointer(0);
+        show_message_with_pointer(0);
         w.error = 1;
         if (w.stream) dos::fclose(w.stream);
         w.stream = nullptr;

@@ -10,7 +10,6 @@
 #include "platform/heap/heap.h"
 #include "ui/messages.h"
 #include "video/gfx/graphics.h"
-#include "video/pointer.h"
 #include "video/video_modes.h"
 
 namespace {
@@ -18,12 +17,6 @@ namespace {
 constexpr std::size_t header_size = 128;
 constexpr std::size_t bitmap_header_size = 6;
 constexpr unsigned longest_run = 63;
-
-void messageWithPointer(int number) {
-    mouse_show();
-    show_message(number);
-    mouse_hide();
-}
 
 // The header of the current screen. The palette is what the screen shows, also on CGA
 // (an all-zero one would make viewers show the picture black); a Hercules card has none
@@ -58,35 +51,35 @@ void buildHeader(uint8_t* h) {
 int writePcx(dos::File* in, dos::File* out) {
     auto* header = static_cast<uint8_t*>(heap::alloc(header_size));
     if (!header) {
-        messageWithPointer(0);
+        show_message_with_pointer(0);
         return 0;
     }
     buildHeader(header);
     const bool written = dos::fwrite(header, header_size, 1, out) == 1;
     heap::free(header);
     if (!written) {
-        messageWithPointer(2);
+        show_message_with_pointer(2);
         return 0;
     }
     uint8_t skipped[bitmap_header_size];
     if (dos::fread(skipped, bitmap_header_size, 1, in) != 1) {
-        messageWithPointer(6);
+        show_message_with_pointer(6);
         return 0;
     }
     const std::size_t rowBytes = static_cast<std::size_t>(screen_width()) / (8 / video_bits_per_pixel());
     auto* row = static_cast<uint8_t*>(heap::alloc(3 * rowBytes));
     if (!row) {
-        messageWithPointer(0);
+        show_message_with_pointer(0);
         return 0;
     }
     uint8_t* encoded = row + rowBytes;
     int result = 1;
     for (int y = 0; y < screen_height() && result; ++y) {
         if (dos::fread(row, rowBytes, 1, in) != 1) {
-            messageWithPointer(6);
+            show_message_with_pointer(6);
             result = 0;
         } else if (dos::fwrite(encoded, encodePcxRow(row, rowBytes, encoded), 1, out) != 1) {
-            messageWithPointer(2);
+            show_message_with_pointer(2);
             result = 0;
         }
     }
@@ -113,14 +106,14 @@ int convertToPcx(const char* outputName, const char* tempName) {
     int result = 0;
     dos::File* in = dos::fopen(tempName, "rb");
     if (!in) {
-        messageWithPointer(6);
+        show_message_with_pointer(6);
     } else if (dos::File* out = dos::fopen(outputName, "wb"); !out) {
-        messageWithPointer(3);
+        show_message_with_pointer(3);
     } else {
         result = writePcx(in, out);
         // The last bytes reach the disk only when the file is closed.
         if (dos::fclose(out) != 0 && result) {
-            messageWithPointer(2);
+            show_message_with_pointer(2);
             result = 0;
         }
         if (!result) dos::remove(outputName);

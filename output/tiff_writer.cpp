@@ -12,7 +12,6 @@
 #include "platform/dos/dos.h"
 #include "platform/heap/heap.h"
 #include "ui/messages.h"
-#include "video/pointer.h"
 
 namespace {
 
@@ -30,12 +29,6 @@ constexpr char host_computer[] = "IBM PC family";
 static_assert(sizeof software <= 40 && sizeof description <= 140 && sizeof host_computer <= 20);
 
 enum : uint16_t { ascii = 2, short_type = 3, long_type = 4, rational = 5 };
-
-void messageWithPointer(int number) {
-    mouse_show();
-    show_message(number);
-    mouse_hide();
-}
 
 struct Picture {
     uint16_t height, width;
@@ -116,7 +109,7 @@ int writeTiff(dos::File* in, dos::File* out, int photometric) {
     Picture p{};
     uint8_t planes = 0;
     if (!read16(in, p.height) || !read16(in, p.width) || !read8(in, p.bits) || !read8(in, planes)) {
-        messageWithPointer(2);
+        show_message_with_pointer(2);
         return 0;
     }
     if (p.bits != 1 && p.bits != 4) InternalError("tiff", __LINE__);
@@ -127,12 +120,12 @@ int writeTiff(dos::File* in, dos::File* out, int photometric) {
     uint8_t block[block_size];
     buildBlock(block, p, s, photometric);
     if (dos::fwrite(block, block_size, 1, out) != 1) {
-        messageWithPointer(2);
+        show_message_with_pointer(2);
         return 0;
     }
     auto* buffer = static_cast<uint8_t*>(heap::alloc(buffer_size));
     if (!buffer) {
-        messageWithPointer(0);
+        show_message_with_pointer(0);
         return 0;
     }
     int result = 1;
@@ -143,16 +136,16 @@ int writeTiff(dos::File* in, dos::File* out, int photometric) {
     for (unsigned i = 0; i < s.strips; ++i)
         put_le16(buffer + 4 * s.strips + 2 * i, i + 1 == s.strips ? s.lastStripBytes : s.stripBytes);
     if (dos::fwrite(buffer, 6u * s.strips, 1, out) != 1) {
-        messageWithPointer(2);
+        show_message_with_pointer(2);
         result = 0;
     }
     for (unsigned i = 0; i < s.strips && result; ++i) {
         const std::size_t n = i + 1 == s.strips ? s.lastStripBytes : s.stripBytes;
         if (dos::fread(buffer, n, 1, in) != 1) {
-            messageWithPointer(6);
+            show_message_with_pointer(6);
             result = 0;
         } else if (dos::fwrite(buffer, n, 1, out) != 1) {
-            messageWithPointer(2);
+            show_message_with_pointer(2);
             result = 0;
         }
     }
@@ -179,14 +172,14 @@ int convertToTiff(const char* outputName, const char* tempName, int photometric)
     int result = 0;
     dos::File* in = dos::fopen(tempName, "rb");
     if (!in) {
-        messageWithPointer(6);
+        show_message_with_pointer(6);
     } else if (dos::File* out = dos::fopen(outputName, "wb"); !out) {
-        messageWithPointer(3);
+        show_message_with_pointer(3);
     } else {
         result = writeTiff(in, out, photometric);
         // The last bytes reach the disk only when the file is closed.
         if (dos::fclose(out) != 0 && result) {
-            messageWithPointer(2);
+            show_message_with_pointer(2);
             result = 0;
         }
         if (!result) dos::remove(outputName);
