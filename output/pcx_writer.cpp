@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/little_endian.h"
+#include "output/bitmap_conversion.h"
 #include "output/screen_palette.h"
 #include "platform/dos/dos.h"
 #include "platform/heap/heap.h"
@@ -103,22 +104,5 @@ std::size_t encodePcxRow(const uint8_t* row, std::size_t n, uint8_t* out) {
 }
 
 int convertToPcx(const char* outputName, const char* tempName) {
-    int result = 0;
-    dos::File* in = dos::fopen(tempName, "rb");
-    if (!in) {
-        show_message_with_pointer(6);
-    } else if (dos::File* out = dos::fopen(outputName, "wb"); !out) {
-        show_message_with_pointer(3);
-    } else {
-        result = writePcx(in, out);
-        // The last bytes reach the disk only when the file is closed.
-        if (dos::fclose(out) != 0 && result) {
-            show_message_with_pointer(2);
-            result = 0;
-        }
-        if (!result) dos::remove(outputName);
-    }
-    if (in) dos::fclose(in);
-    dos::remove(tempName);
-    return result;
+    return convertTemporaryBitmap(outputName, tempName, writePcx);
 }

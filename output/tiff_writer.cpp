@@ -8,6 +8,7 @@
 
 #include "core/internal_error.h"
 #include "core/little_endian.h"
+#include "output/bitmap_conversion.h"
 #include "output/screen_palette.h"
 #include "platform/dos/dos.h"
 #include "platform/heap/heap.h"
@@ -169,22 +170,6 @@ TiffStrips tiffStrips(unsigned bytesPerRow, unsigned height) {
 }
 
 int convertToTiff(const char* outputName, const char* tempName, int photometric) {
-    int result = 0;
-    dos::File* in = dos::fopen(tempName, "rb");
-    if (!in) {
-        show_message_with_pointer(6);
-    } else if (dos::File* out = dos::fopen(outputName, "wb"); !out) {
-        show_message_with_pointer(3);
-    } else {
-        result = writeTiff(in, out, photometric);
-        // The last bytes reach the disk only when the file is closed.
-        if (dos::fclose(out) != 0 && result) {
-            show_message_with_pointer(2);
-            result = 0;
-        }
-        if (!result) dos::remove(outputName);
-    }
-    if (in) dos::fclose(in);
-    dos::remove(tempName);
-    return result;
+    auto write = [photometric](dos::File* in, dos::File* out) { return writeTiff(in, out, photometric); };
+    return convertTemporaryBitmap(outputName, tempName, write);
 }
