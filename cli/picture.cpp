@@ -5,27 +5,25 @@
 uint8_t* Samples::makeBytes(std::size_t count) {
     std::shared_ptr<uint8_t[]> block(new uint8_t[count]);
     uint8_t* p = block.get();
-    owner_ = std::move(block);
-    bytes_ = p;
-    words_ = nullptr;
-    count_ = count;
+    hold(std::move(block), p, nullptr, count);
     return p;
 }
 
 uint16_t* Samples::makeWords(std::size_t count) {
     std::shared_ptr<uint16_t[]> block(new uint16_t[count]);
     uint16_t* p = block.get();
-    owner_ = std::move(block);
-    bytes_ = nullptr;
-    words_ = p;
-    count_ = count;
+    hold(std::move(block), nullptr, p, count);
     return p;
 }
 
 void Samples::borrow(const FileBytes& file, std::size_t at, std::size_t count) {
-    owner_ = file.owner;
-    bytes_ = file.data() + at;
-    words_ = nullptr;
+    hold(file.owner, file.data() + at, nullptr, count);
+}
+
+void Samples::hold(std::shared_ptr<const void> owner, const uint8_t* bytes, const uint16_t* words, std::size_t count) {
+    owner_ = std::move(owner);
+    bytes_ = bytes;
+    words_ = words;
     count_ = count;
 }
 

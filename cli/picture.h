@@ -26,6 +26,9 @@ public:
     uint16_t operator[](std::size_t i) const { return words_ ? words_[i] : bytes_[i]; }
 
 private:
+    // The samples as bytes or as words (the other null); owner keeps them alive.
+    void hold(std::shared_ptr<const void> owner, const uint8_t* bytes, const uint16_t* words, std::size_t count);
+
     std::shared_ptr<const void> owner_;
     const uint8_t* bytes_ = nullptr;
     const uint16_t* words_ = nullptr;

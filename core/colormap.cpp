@@ -1,5 +1,7 @@
 #include "core/colormap.h"
 
+#include "core/little_endian.h"
+
 void setDefaultColorMap(ColorMap& map, int colors) {
     for (int i = 0; i < 16; ++i) map.level[i] = static_cast<int8_t>(i);
     map.quantumShift = colors < 5 ? 1 : 0;
@@ -8,16 +10,14 @@ void setDefaultColorMap(ColorMap& map, int colors) {
 
 void writeColorMap(const ColorMap& map, uint8_t* out) {
     for (int i = 0; i < 16; ++i) out[i] = static_cast<uint8_t>(map.level[i]);
-    out[16] = static_cast<uint8_t>(map.quantumShift & 0xFF);
-    out[17] = static_cast<uint8_t>(map.quantumShift >> 8);
-    out[18] = static_cast<uint8_t>(map.relative & 0xFF);
-    out[19] = static_cast<uint8_t>(map.relative >> 8);
+    put_le16(out + 16, map.quantumShift);
+    put_le16(out + 18, map.relative);
 }
 
 ColorMap readColorMap(const uint8_t* in) {
     ColorMap map;
     for (int i = 0; i < 16; ++i) map.level[i] = static_cast<int8_t>(in[i]);
-    map.quantumShift = static_cast<uint16_t>(in[16] | in[17] << 8);
-    map.relative = static_cast<uint16_t>(in[18] | in[19] << 8);
+    map.quantumShift = get_le16(in + 16);
+    map.relative = get_le16(in + 18);
     return map;
 }

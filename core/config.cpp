@@ -3,6 +3,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/little_endian.h"
+
 Config config;
 
 namespace {
@@ -16,52 +18,45 @@ static_assert(at_sound + 2 == config_bytes);
 static_assert(at_color_map + color_map_bytes == at_use_mouse);
 static_assert(at_color_map == config_fixed_part_bytes);
 
-void put16(uint8_t* out, int at, uint16_t v) {
-    out[at] = static_cast<uint8_t>(v);
-    out[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-uint16_t get16(const uint8_t* in, int at) { return static_cast<uint16_t>(in[at] | (in[at + 1] << 8)); }
-
 }  // namespace
 
 void writeConfigImage(const Config& c, uint8_t* out) {
     std::memcpy(out, c.header, sizeof c.header);
-    put16(out, at_version, c.version);
-    put16(out, at_record_size, c.recordSize);
-    put16(out, at_checksum, c.checksum);
+    put_le16(out + at_version, c.version);
+    put_le16(out + at_record_size, c.recordSize);
+    put_le16(out + at_checksum, c.checksum);
     writeColorMap(c.colorMap, out + at_color_map);
-    put16(out, at_use_mouse, c.useMouse);
-    put16(out, at_video_mode, c.videoMode);
-    put16(out, at_output_format, c.outputFormat);
-    put16(out, at_scale_to_fit, c.scaleToFit);
-    put16(out, at_fusion_dots, c.fusionDots);
-    put16(out, at_to_printer, c.toPrinter);
-    put16(out, at_port, c.port);
-    put16(out, at_handshake, c.handshake);
-    put16(out, at_interocular, c.interocular);
-    put16(out, at_monochrome, c.monochrome);
-    put16(out, at_sound, c.sound);
+    put_le16(out + at_use_mouse, c.useMouse);
+    put_le16(out + at_video_mode, c.videoMode);
+    put_le16(out + at_output_format, c.outputFormat);
+    put_le16(out + at_scale_to_fit, c.scaleToFit);
+    put_le16(out + at_fusion_dots, c.fusionDots);
+    put_le16(out + at_to_printer, c.toPrinter);
+    put_le16(out + at_port, c.port);
+    put_le16(out + at_handshake, c.handshake);
+    put_le16(out + at_interocular, c.interocular);
+    put_le16(out + at_monochrome, c.monochrome);
+    put_le16(out + at_sound, c.sound);
 }
 
 Config readConfigImage(const uint8_t* in) {
     Config c;
     std::memcpy(c.header, in, sizeof c.header);
-    c.version = get16(in, at_version);
-    c.recordSize = get16(in, at_record_size);
-    c.checksum = get16(in, at_checksum);
+    c.version = get_le16(in + at_version);
+    c.recordSize = get_le16(in + at_record_size);
+    c.checksum = get_le16(in + at_checksum);
     c.colorMap = readColorMap(in + at_color_map);
-    c.useMouse = get16(in, at_use_mouse);
-    c.videoMode = get16(in, at_video_mode);
-    c.outputFormat = get16(in, at_output_format);
-    c.scaleToFit = get16(in, at_scale_to_fit);
-    c.fusionDots = get16(in, at_fusion_dots);
-    c.toPrinter = get16(in, at_to_printer);
-    c.port = get16(in, at_port);
-    c.handshake = get16(in, at_handshake);
-    c.interocular = get16(in, at_interocular);
-    c.monochrome = get16(in, at_monochrome);
-    c.sound = get16(in, at_sound);
+    c.useMouse = get_le16(in + at_use_mouse);
+    c.videoMode = get_le16(in + at_video_mode);
+    c.outputFormat = get_le16(in + at_output_format);
+    c.scaleToFit = get_le16(in + at_scale_to_fit);
+    c.fusionDots = get_le16(in + at_fusion_dots);
+    c.toPrinter = get_le16(in + at_to_printer);
+    c.port = get_le16(in + at_port);
+    c.handshake = get_le16(in + at_handshake);
+    c.interocular = get_le16(in + at_interocular);
+    c.monochrome = get_le16(in + at_monochrome);
+    c.sound = get_le16(in + at_sound);
     return c;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/internal_error.h"
+#include "core/little_endian.h"
 #include "core/program.h"
 #include "platform/dos/dos.h"
 
@@ -23,10 +24,6 @@ bool endsWithProgramName(const char* path) {
     for (std::size_t i = 0; i < programNameLength; ++i)
         if (std::toupper(static_cast<unsigned char>(tail[i])) != programName[i]) return false;
     return true;
-}
-
-uint32_t le32(const uint8_t* b) {
-    return uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
 }
 
 }  // namespace
@@ -49,7 +46,7 @@ int checkProgramFile(const char* argv0) {
     bool whole = dos::fseek(f, -4, SEEK_END) == 0 && dos::fread(trailer, 1, 4, f) == 4;
     long length = whole ? dos::ftell(f) : -1;
     dos::fclose(f);
-    if (whole && length >= 4 && le32(trailer) == static_cast<uint32_t>(length)) return 1;
+    if (whole && length >= 4 && get_le32(trailer) == static_cast<uint32_t>(length)) return 1;
     dos::print("\nError. The executable file QMX_DEMO.EXE has been\n");
     dos::print("modified or corrupted.\n");
     return 0;
@@ -63,7 +60,7 @@ int readHelpTable() {
     long position = ok ? dos::ftell(f) : -1;
     ok = ok && position >= 0 && dos::fread(table, 1, sizeof table, f) == sizeof table;
     dos::fclose(f);
-    for (int i = 0; i < 13; ++i) helpSize[i] = static_cast<uint16_t>(table[2 * i] | (table[2 * i + 1] << 8));
+    for (int i = 0; i < 13; ++i) helpSize[i] = get_le16(table + 2 * i);
     // Each text ends where the next begins; text 12 ends where the size table begins.
     int32_t p = static_cast<int32_t>(position < 0 ? 0 : position);
     for (int i = 12; i >= 0; --i) {

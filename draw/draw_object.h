@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/little_endian.h"
 #include "draw/geometry.h"
 
 constexpr int kind_ellipse = 0, kind_polygon = 1, kind_text = 2;
@@ -30,19 +31,6 @@ constexpr int effect = 26, levels = 28, direction = 30, points = 32;
 constexpr int textSize = 32, textWidth = 34, font = 36, text = 38;
 }  // namespace record
 
-inline int16_t get_s16(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
-inline uint16_t get_u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-inline uint32_t get_u32(const uint8_t* p) {
-    return p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-inline void put_16(uint8_t* p, int v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(static_cast<unsigned>(v) >> 8);
-}
-inline void put_32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 // The head of a record; the variable part (vertices, or text settings and string)
 // follows it in the same storage. Records are byte-aligned, one after another.
 struct DrawObject {
@@ -53,25 +41,25 @@ struct DrawObject {
     const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(this); }
 
     // Links are the pool's business (object_pool.h); here they are raw 32-bit values.
-    uint32_t prevLink() const { return get_u32(data() + record::prev); }
-    uint32_t nextLink() const { return get_u32(data() + record::next); }
-    void setPrevLink(uint32_t v) { put_32(data() + record::prev, v); }
-    void setNextLink(uint32_t v) { put_32(data() + record::next, v); }
+    uint32_t prevLink() const { return get_le32(data() + record::prev); }
+    uint32_t nextLink() const { return get_le32(data() + record::next); }
+    void setPrevLink(uint32_t v) { put_le32(data() + record::prev, v); }
+    void setNextLink(uint32_t v) { put_le32(data() + record::next, v); }
 
-    int size() const { return get_u16(data() + record::size); }
+    int size() const { return get_le16(data() + record::size); }
     int kind() const { return bytes[record::kind]; }
     int colour() const { return bytes[record::colour]; }
     int pointCount() const { return bytes[record::pointCount]; }
     int flags() const { return bytes[record::flags]; }
-    void setSize(int v) { put_16(data() + record::size, v); }
+    void setSize(int v) { put_le16(data() + record::size, static_cast<uint16_t>(v)); }
     void setKind(int v) { bytes[record::kind] = static_cast<uint8_t>(v); }
     void setColour(int v) { bytes[record::colour] = static_cast<uint8_t>(v); }
     void setPointCount(int v) { bytes[record::pointCount] = static_cast<uint8_t>(v); }
     void setFlags(int v) { bytes[record::flags] = static_cast<uint8_t>(v); }
     bool hidden() const { return (flags() & flag_hidden) != 0; }
 
-    int field(int offset) const { return get_s16(data() + offset); }
-    void setField(int offset, int v) { put_16(data() + offset, v); }
+    int field(int offset) const { return static_cast<int16_t>(get_le16(data() + offset)); }
+    void setField(int offset, int v) { put_le16(data() + offset, static_cast<uint16_t>(v)); }
     int left() const { return field(record::left); }
     int top() const { return field(record::top); }
     int right() const { return field(record::right); }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/file_names.h"
+#include "core/little_endian.h"
 #include "draw/drawing_screen.h"
 #include "draw/editor_state.h"
 #include "draw/object_pool.h"
@@ -87,7 +88,7 @@ int writeDrawingFile() {
     }
     if (ok) {
         uint8_t tail[2];
-        put_16(tail, sum);
+        put_le16(tail, sum);
         ok = dos::fwrite(tail, 1, 2, f) == 2;
     }
     if (dos::fclose(f) != 0) ok = false;
@@ -132,7 +133,7 @@ LoadEnd readRecords(dos::File* f, bool* colourChanged) {
         }
         linkLast(o);
     }
-    if (got != 2 || get_u16(record) != sum) return LoadEnd::damaged;
+    if (got != 2 || get_le16(record) != sum) return LoadEnd::damaged;
     return LoadEnd::done;
 }
 

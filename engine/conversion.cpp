@@ -32,9 +32,7 @@ int recognizeCapturedDither() {
 // Messages of the pass appear over the picture with the pointer visible.
 void passMessage(int number) {
     int saved = 0;
-    mouse_show();
-    show_message(number, nullptr, nullptr, nullptr, nullptr, &saved);
-    mouse_hide();
+    show_message_with_pointer(number, &saved);
 }
 
 // The fusion-dot pattern: column references, then the columns themselves.

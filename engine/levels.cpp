@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/little_endian.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -26,8 +28,7 @@ void lookUpPairs(uint8_t* bytes, uint32_t n, const std::array<int8_t, 16>& level
     uint32_t i = 0;
     for (; i + 2 <= n; i += 2) {
         const uint16_t two = pairs[(bytes[i] & 0x0F) | (bytes[i + 1] & 0x0F) << 4];
-        bytes[i] = static_cast<uint8_t>(two);
-        bytes[i + 1] = static_cast<uint8_t>(two >> 8);
+        put_le16(bytes + i, two);
     }
     if (i < n) bytes[i] = static_cast<uint8_t>(levelOf[bytes[i] & 0x0F]);
 }

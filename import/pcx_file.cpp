@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-namespace {
+#include "core/little_endian.h"
 
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+namespace {
 
 constexpr uint8_t run_mark = 0xC0;
 constexpr uint8_t run_length_bits = 0x3F;
@@ -29,15 +29,15 @@ PcxHeader readPcxHeader(const uint8_t* bytes) {
     PcxHeader h;
     h.signature = bytes[0];
     h.version = bytes[1];
-    h.xmin = le16(bytes + 4);
-    h.ymin = le16(bytes + 6);
-    h.xmax = le16(bytes + 8);
-    h.ymax = le16(bytes + 10);
+    h.xmin = get_le16(bytes + 4);
+    h.ymin = get_le16(bytes + 6);
+    h.xmax = get_le16(bytes + 8);
+    h.ymax = get_le16(bytes + 10);
     const uint8_t* entry = bytes + 16;
     for (PcxRgb& rgb : h.palette)
         for (uint8_t& component : rgb) component = *entry++;
     h.planes = bytes[65];
-    h.bytesPerLine = le16(bytes + 66);
+    h.bytesPerLine = get_le16(bytes + 66);
     return h;
 }
 

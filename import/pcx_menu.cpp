@@ -9,6 +9,7 @@
 #include "setup/set_up.h"
 #include "ui/help.h"
 #include "ui/input.h"
+#include "ui/menu_window.h"
 #include "ui/messages.h"
 #include "ui/window.h"
 #include "video/gfx/graphics.h"
@@ -54,12 +55,8 @@ int exitMakingAction() {
 }
 int exitAction() { return 0; }
 
-struct PcxMenuRow {
-    const char* label;
-    int (*action)();  // 0 leaves the menu
-};
-// label, action
-constexpr PcxMenuRow pcxMenuRows[] = {
+// label, action (0 leaves the menu)
+constexpr MenuRow pcxMenuRows[] = {
     {"Color Map Options", colorMapAction},
     {"Output Options", outputOptionsAction},
     {"Tessarix Options", tessarixOptionsAction},
@@ -79,20 +76,7 @@ Button okayButton = make_push_button("Okay");
 Button exitButton = make_push_button("Exit");
 
 Window& pcxMenuWindow() {
-    static Window window = [] {
-        Window w;
-        w.titleCount = 1;
-        w.title[0] = "PCX Menu";
-        w.list = &menuList;
-        w.focus = &okayButton;
-        w.defaultButton = &okayButton;
-        w.cancelButton = &exitButton;
-        w.columns = 2;
-        set_window_column(&w, 0, {&menuList});
-        set_window_column(&w, 1, {&okayButton, &exitButton});
-        link_focus_ring({&okayButton, &exitButton});
-        return w;
-    }();
+    static Window window = make_menu_window("PCX Menu", &menuList, &okayButton, &exitButton);
     return window;
 }
 

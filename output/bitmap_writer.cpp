@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/internal_error.h"
+#include "core/little_endian.h"
 #include "output/channel.h"
 #include "output/output_driver.h"
 #include "output/pcx_writer.h"
@@ -15,7 +16,6 @@
 #include "output/tiff_writer.h"
 #include "platform/heap/heap.h"
 #include "ui/messages.h"
-#include "video/pointer.h"
 #include "video/video_modes.h"
 
 namespace {
@@ -73,12 +73,6 @@ struct Writer {
 };
 Writer writer;
 
-void messageWithPointer(int number) {
-    mouse_show();
-    show_message(number);
-    mouse_hide();
-}
-
 unsigned reverseBits(unsigned v, unsigned bits) {
     unsigned r = 0;
     for (unsigned i = 0; i < bits; ++i) r |= ((v >> i) & 1u) << (bits - 1 - i);
@@ -121,11 +115,6 @@ void writeAt(uint32_t offset, const uint8_t* bytes, std::size_t n) {
     }
     putBlock(bytes, 1, n, w.stream, &w.error);
     w.position = static_cast<long>(offset + n);
-}
-
-void put16(uint8_t* at, unsigned v) {
-    at[0] = static_cast<uint8_t>(v);
-    at[1] = static_cast<uint8_t>(v >> 8);
 }
 
 // The band above a TIFF picture: dots in the top half of its rows, a gap below them.
@@ -209,7 +198,7 @@ void finishBitmap() {
     // Converter failures are reported by the converters themselves, once; the error flag
     // stays as it is.
     if (!dos::rename(outputFileName, w.tempName)) {
-        messageWithPointer(6);
+        show_message_with_pointer(6);
         discard(outputFileName);
         return;
     }
@@ -252,7 +241,7 @@ int openBitmapWriter(dos::File* stream, int format, int showFusionDots, int /*sc
 
     w.rowBuffers = static_cast<uint8_t*>(heap::alloc(std::size_t{w.planes} * w.planeRowBytes));
     if (!w.rowBuffers) {
-        messageWithPointer(0);
+        show_message_with_pointer(0);
         w.error = 1;
         if (w.stream) dos::fclose(w.stream);
         w.stream = nullptr;
@@ -264,8 +253,8 @@ int openBitmapWriter(dos::File* stream, int format, int showFusionDots, int /*sc
         dos::remove(w.tempName);
     }
     uint8_t header[6];
-    put16(header, static_cast<unsigned>(screen_height()) + (w.band ? p.fusionLength : 0u));
-    put16(header + 2, width);
+    put_le16(header, static_cast<unsigned>(screen_height()) + (w.band ? p.fusionLength : 0u));
+    put_le16(header + 2, width);
     header[4] = static_cast<uint8_t>(bits);
     header[5] = static_cast<uint8_t>(w.planes);
     putBlock(header, sizeof header, 1, w.stream, &w.error);

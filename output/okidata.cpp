@@ -13,7 +13,6 @@
 #include "output/put.h"
 #include "platform/heap/heap.h"
 #include "ui/messages.h"
-#include "video/pointer.h"
 #include "video/video_modes.h"
 
 namespace {
@@ -153,9 +152,7 @@ int openOkidata(dos::File* stream, int format, int showFusionDots, int scaleToFi
     s.bufferSize = 2 * static_cast<std::size_t>(s.dataLength) + static_cast<std::size_t>(s.leftMargin);
     s.buffer = static_cast<uint8_t*>(heap::alloc(s.bufferSize));
     if (!s.buffer) {
-        mouse_show();
-        show_message(0);
-        mouse_hide();
+        show_message_with_pointer(0);
         s.error = 1;
         if (stream) dos::fclose(stream);
         s.stream = nullptr;

@@ -13,7 +13,6 @@
 #include "output/put.h"
 #include "platform/heap/heap.h"
 #include "ui/messages.h"
-#include "video/pointer.h"
 #include "video/video_modes.h"
 
 namespace {
@@ -163,9 +162,7 @@ bool allocateRows() {
     pcl.rows = static_cast<uint8_t*>(heap::alloc(static_cast<std::size_t>(pcl.rowBytesWithDot) * pcl.rowRepeat));
     if (pcl.rows) return true;
     int saved = 0;
-    mouse_show();
-    show_message(0, nullptr, nullptr, nullptr, nullptr, &saved);
-    mouse_hide();
+    show_message_with_pointer(0, &saved);
     pcl.error = 1;
     if (pcl.stream) dos::fclose(pcl.stream);
     pcl.stream = nullptr;

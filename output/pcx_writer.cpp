@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/little_endian.h"
+#include "output/bitmap_conversion.h"
 #include "output/screen_palette.h"
 #include "platform/dos/dos.h"
 #include "platform/heap/heap.h"
 #include "ui/messages.h"
 #include "video/gfx/graphics.h"
-#include "video/pointer.h"
 #include "video/video_modes.h"
 
 namespace {
@@ -17,17 +18,6 @@ namespace {
 constexpr std::size_t header_size = 128;
 constexpr std::size_t bitmap_header_size = 6;
 constexpr unsigned longest_run = 63;
-
-void messageWithPointer(int number) {
-    mouse_show();
-    show_message(number);
-    mouse_hide();
-}
-
-void put16(uint8_t* at, unsigned value) {
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
 
 // The header of the current screen. The palette is what the screen shows, also on CGA
 // (an all-zero one would make viewers show the picture black); a Hercules card has none
@@ -43,10 +33,10 @@ void buildHeader(uint8_t* h) {
     h[1] = hercules ? 3 : 5;
     h[2] = 1;
     h[3] = static_cast<uint8_t>(bits / planes);
-    put16(h + 8, width - 1);
-    put16(h + 10, height - 1);
-    put16(h + 12, width);
-    put16(h + 14, height);
+    put_le16(h + 8, width - 1);
+    put_le16(h + 10, height - 1);
+    put_le16(h + 12, width);
+    put_le16(h + 14, height);
     if (!hercules)
         for (int i = 0; i < 16; ++i) {
             const ScreenColour c = shownColour(i);
@@ -55,42 +45,42 @@ void buildHeader(uint8_t* h) {
             h[18 + 3 * i] = c.blue;
         }
     h[65] = static_cast<uint8_t>(planes);
-    put16(h + 66, width / (8 / bits) / planes);
+    put_le16(h + 66, width / (8 / bits) / planes);
 }
 
 // Header, then every row read from the temporary file, encoded and written.
 int writePcx(dos::File* in, dos::File* out) {
     auto* header = static_cast<uint8_t*>(heap::alloc(header_size));
     if (!header) {
-        messageWithPointer(0);
+        show_message_with_pointer(0);
         return 0;
     }
     buildHeader(header);
     const bool written = dos::fwrite(header, header_size, 1, out) == 1;
     heap::free(header);
     if (!written) {
-        messageWithPointer(2);
+        show_message_with_pointer(2);
         return 0;
     }
     uint8_t skipped[bitmap_header_size];
     if (dos::fread(skipped, bitmap_header_size, 1, in) != 1) {
-        messageWithPointer(6);
+        show_message_with_pointer(6);
         return 0;
     }
     const std::size_t rowBytes = static_cast<std::size_t>(screen_width()) / (8 / video_bits_per_pixel());
     auto* row = static_cast<uint8_t*>(heap::alloc(3 * rowBytes));
     if (!row) {
-        messageWithPointer(0);
+        show_message_with_pointer(0);
         return 0;
     }
     uint8_t* encoded = row + rowBytes;
     int result = 1;
     for (int y = 0; y < screen_height() && result; ++y) {
         if (dos::fread(row, rowBytes, 1, in) != 1) {
-            messageWithPointer(6);
+            show_message_with_pointer(6);
             result = 0;
         } else if (dos::fwrite(encoded, encodePcxRow(row, rowBytes, encoded), 1, out) != 1) {
-            messageWithPointer(2);
+            show_message_with_pointer(2);
             result = 0;
         }
     }
@@ -114,22 +104,5 @@ std::size_t encodePcxRow(const uint8_t* row, std::size_t n, uint8_t* out) {
 }
 
 int convertToPcx(const char* outputName, const char* tempName) {
-    int result = 0;
-    dos::File* in = dos::fopen(tempName, "rb");
-    if (!in) {
-        messageWithPointer(6);
-    } else if (dos::File* out = dos::fopen(outputName, "wb"); !out) {
-        messageWithPointer(3);
-    } else {
-        result = writePcx(in, out);
-        // The last bytes reach the disk only when the file is closed.
-        if (dos::fclose(out) != 0 && result) {
-            messageWithPointer(2);
-            result = 0;
-        }
-        if (!result) dos::remove(outputName);
-    }
-    if (in) dos::fclose(in);
-    dos::remove(tempName);
-    return result;
+    return convertTemporaryBitmap(outputName, tempName, writePcx);
 }

@@ -191,9 +191,7 @@ int openPostScript(dos::File* stream, int format, int showFusionDots, int scaleT
     ps.row = static_cast<uint8_t*>(heap::alloc(static_cast<std::size_t>(ps.bytesWithDot)));
     if (!ps.row) {
         int saved = 0;
-        mouse_show();
-        show_message(0, nullptr, nullptr, nullptr, nullptr, &saved);
-        mouse_hide();
+        show_message_with_pointer(0, &saved);
         ps.error = 1;
         if (stream) dos::fclose(stream);
         ps.stream = nullptr;

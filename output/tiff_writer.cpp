@@ -7,11 +7,12 @@
 #include <cstring>
 
 #include "core/internal_error.h"
+#include "core/little_endian.h"
+#include "output/bitmap_conversion.h"
 #include "output/screen_palette.h"
 #include "platform/dos/dos.h"
 #include "platform/heap/heap.h"
 #include "ui/messages.h"
-#include "video/pointer.h"
 
 namespace {
 
@@ -30,21 +31,6 @@ static_assert(sizeof software <= 40 && sizeof description <= 140 && sizeof host_
 
 enum : uint16_t { ascii = 2, short_type = 3, long_type = 4, rational = 5 };
 
-void messageWithPointer(int number) {
-    mouse_show();
-    show_message(number);
-    mouse_hide();
-}
-
-void put16(uint8_t* at, uint32_t v) {
-    at[0] = static_cast<uint8_t>(v);
-    at[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* at, uint32_t v) {
-    put16(at, v);
-    put16(at + 2, v >> 16);
-}
-
 struct Picture {
     uint16_t height, width;
     uint8_t bits;
@@ -54,9 +40,9 @@ struct Picture {
 void buildBlock(uint8_t* b, const Picture& p, const TiffStrips& s, int photometric) {
     std::memset(b, 0, block_size);
     b[0] = b[1] = 'I';
-    put16(b + 2, 42);
-    put32(b + 4, 8);
-    put16(b + 8, entry_count);
+    put_le16(b + 2, 42);
+    put_le32(b + 4, 8);
+    put_le16(b + 8, entry_count);
     // 16-bit values sit in the low half of the value field. An array of at most four
     // bytes lives in the field itself; the copies at 530 and countsPos stay all the same.
     uint32_t offsetsValue = s.strips == 1 ? s.dataPos : offsets_pos;
@@ -89,32 +75,32 @@ void buildBlock(uint8_t* b, const Picture& p, const TiffStrips& s, int photometr
     static_assert(entries.size() == 17);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         uint8_t* e = b + 10 + 12 * i;
-        put16(e, entries[i].tag);
-        put16(e + 2, entries[i].type);
-        put32(e + 4, entries[i].count);
-        put32(e + 8, entries[i].value);
+        put_le16(e, entries[i].tag);
+        put_le16(e + 2, entries[i].type);
+        put_le32(e + 4, entries[i].count);
+        put_le32(e + 8, entries[i].value);
     }
     // The next directory's offset at 214 stays 0.
     std::memcpy(b + software_pos, software, sizeof software - 1);
     std::memcpy(b + description_pos, description, sizeof description - 1);
     std::memcpy(b + host_pos, host_computer, sizeof host_computer - 1);
     for (uint32_t at : {xres_pos, yres_pos}) {
-        put32(b + at, 72);
-        put32(b + at + 4, 1);
+        put_le32(b + at, 72);
+        put_le32(b + at + 4, 1);
     }
     std::memset(b + colour_map_pos, 0xFF, 96);
     const unsigned entriesPerTable = 1u << p.bits;
     for (unsigned i = 0; i < entriesPerTable; ++i) {
         const ScreenColour c = p.bits == 1 ? (i ? ScreenColour{255, 255, 255} : ScreenColour{0, 0, 0}) : shownColour(static_cast<int>(i));
         const uint8_t comps[3] = {c.red, c.green, c.blue};
-        for (unsigned t = 0; t < 3; ++t) put16(b + colour_map_pos + 2 * (t * entriesPerTable + i), comps[t] * 257u);
+        for (unsigned t = 0; t < 3; ++t) put_le16(b + colour_map_pos + 2 * (t * entriesPerTable + i), comps[t] * 257u);
     }
 }
 
 bool read16(dos::File* in, uint16_t& v) {
     uint8_t b[2];
     if (dos::fread(b, 2, 1, in) != 1) return false;
-    v = static_cast<uint16_t>(b[0] | b[1] << 8);
+    v = get_le16(b);
     return true;
 }
 bool read8(dos::File* in, uint8_t& v) { return dos::fread(&v, 1, 1, in) == 1; }
@@ -124,7 +110,7 @@ int writeTiff(dos::File* in, dos::File* out, int photometric) {
     Picture p{};
     uint8_t planes = 0;
     if (!read16(in, p.height) || !read16(in, p.width) || !read8(in, p.bits) || !read8(in, planes)) {
-        messageWithPointer(2);
+        show_message_with_pointer(2);
         return 0;
     }
     if (p.bits != 1 && p.bits != 4) InternalError("tiff", __LINE__);
@@ -135,32 +121,32 @@ int writeTiff(dos::File* in, dos::File* out, int photometric) {
     uint8_t block[block_size];
     buildBlock(block, p, s, photometric);
     if (dos::fwrite(block, block_size, 1, out) != 1) {
-        messageWithPointer(2);
+        show_message_with_pointer(2);
         return 0;
     }
     auto* buffer = static_cast<uint8_t*>(heap::alloc(buffer_size));
     if (!buffer) {
-        messageWithPointer(0);
+        show_message_with_pointer(0);
         return 0;
     }
     int result = 1;
     // The two arrays, 6 bytes a strip; at most 512 rows of at least 11 a strip fit easily.
     if (6u * s.strips > buffer_size) InternalError("tiff", __LINE__);
     uint32_t offset = s.dataPos;
-    for (unsigned i = 0; i < s.strips; ++i, offset += s.stripBytes) put32(buffer + 4 * i, offset);
+    for (unsigned i = 0; i < s.strips; ++i, offset += s.stripBytes) put_le32(buffer + 4 * i, offset);
     for (unsigned i = 0; i < s.strips; ++i)
-        put16(buffer + 4 * s.strips + 2 * i, i + 1 == s.strips ? s.lastStripBytes : s.stripBytes);
+        put_le16(buffer + 4 * s.strips + 2 * i, i + 1 == s.strips ? s.lastStripBytes : s.stripBytes);
     if (dos::fwrite(buffer, 6u * s.strips, 1, out) != 1) {
-        messageWithPointer(2);
+        show_message_with_pointer(2);
         result = 0;
     }
     for (unsigned i = 0; i < s.strips && result; ++i) {
         const std::size_t n = i + 1 == s.strips ? s.lastStripBytes : s.stripBytes;
         if (dos::fread(buffer, n, 1, in) != 1) {
-            messageWithPointer(6);
+            show_message_with_pointer(6);
             result = 0;
         } else if (dos::fwrite(buffer, n, 1, out) != 1) {
-            messageWithPointer(2);
+            show_message_with_pointer(2);
             result = 0;
         }
     }
@@ -184,22 +170,6 @@ TiffStrips tiffStrips(unsigned bytesPerRow, unsigned height) {
 }
 
 int convertToTiff(const char* outputName, const char* tempName, int photometric) {
-    int result = 0;
-    dos::File* in = dos::fopen(tempName, "rb");
-    if (!in) {
-        messageWithPointer(6);
-    } else if (dos::File* out = dos::fopen(outputName, "wb"); !out) {
-        messageWithPointer(3);
-    } else {
-        result = writeTiff(in, out, photometric);
-        // The last bytes reach the disk only when the file is closed.
-        if (dos::fclose(out) != 0 && result) {
-            messageWithPointer(2);
-            result = 0;
-        }
-        if (!result) dos::remove(outputName);
-    }
-    if (in) dos::fclose(in);
-    dos::remove(tempName);
-    return result;
+    auto write = [photometric](dos::File* in, dos::File* out) { return writeTiff(in, out, photometric); };
+    return convertTemporaryBitmap(outputName, tempName, write);
 }

@@ -9,6 +9,7 @@
 #include "setup/set_up.h"
 #include "ui/help.h"
 #include "ui/input.h"
+#include "ui/menu_window.h"
 #include "ui/messages.h"
 #include "ui/window.h"
 #include "video/video_modes.h"
@@ -38,10 +39,6 @@ int colourMapEntry() {
 }
 int exitEntry() { return 0; }
 
-struct MenuRow {
-    const char* label;
-    int (*action)();
-};
 // label, action (1 stays in the menu, 0 leaves it)
 constexpr MenuRow menuRows[] = {
     {"Output Options", outputEntry},
@@ -63,20 +60,7 @@ Button okayButton = make_push_button("Okay");
 Button exitButton = make_push_button("Exit");
 
 Window& menuWindow() {
-    static Window window = [] {
-        Window w;
-        w.titleCount = 1;
-        w.title[0] = "General Set Up";
-        w.columns = 2;
-        w.list = &menuList;
-        w.focus = &okayButton;
-        w.defaultButton = &okayButton;
-        w.cancelButton = &exitButton;
-        set_window_column(&w, 0, {&menuList});
-        set_window_column(&w, 1, {&okayButton, &exitButton});
-        link_focus_ring({&okayButton, &exitButton});
-        return w;
-    }();
+    static Window window = make_menu_window("General Set Up", &menuList, &okayButton, &exitButton);
     return window;
 }
 

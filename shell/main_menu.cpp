@@ -12,6 +12,7 @@
 #include "shell/main.h"
 #include "ui/help.h"
 #include "ui/input.h"
+#include "ui/menu_window.h"
 #include "ui/messages.h"
 #include "ui/window.h"
 #include "video/video_modes.h"
@@ -30,10 +31,6 @@ int helpAction(int text) {
 
 int quitAction() { return 0; }
 
-struct MenuRow {
-    const char* label;
-    int (*action)();
-};
 // label, action (0 ends the program, anything else returns to the menu)
 const MenuRow menuRows[] = {
     {"About this Demo Program...", showAbout},
@@ -59,20 +56,7 @@ Button okayButton = make_push_button("Okay");
 Button quitButton = make_push_button("Quit");
 
 Window& mainMenuWindow() {
-    static Window window = [] {
-        Window w;
-        w.titleCount = 1;
-        w.title[0] = "Main Menu";
-        w.list = &menuList;
-        w.focus = &okayButton;
-        w.defaultButton = &okayButton;
-        w.cancelButton = &quitButton;
-        w.columns = 2;
-        set_window_column(&w, 0, {&menuList});
-        set_window_column(&w, 1, {&okayButton, &quitButton});
-        link_focus_ring({&okayButton, &quitButton});
-        return w;
-    }();
+    static Window window = make_menu_window("Main Menu", &menuList, &okayButton, &quitButton);
     return window;
 }
 

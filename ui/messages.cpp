@@ -9,6 +9,7 @@
 #include "platform/host/host.h"
 #include "ui/input.h"
 #include "ui/window.h"
+#include "video/pointer.h"
 #include "video/video_modes.h"
 
 namespace {
@@ -108,6 +109,12 @@ void show_message(int number, int* x1, int* y1, int* x2, int* y2, int* savedFlag
     }
     window_report_rect(&box.window, x1, y1, x2, y2);
     window_close(&box.window, savedFlag);
+}
+
+void show_message_with_pointer(int number, int* savedFlag) {
+    mouse_show();
+    show_message(number, nullptr, nullptr, nullptr, nullptr, savedFlag);
+    mouse_hide();
 }
 
 int ask_question(int number, int* x1, int* y1, int* x2, int* y2, int* savedFlag) {

@@ -19,6 +19,10 @@ constexpr int answer_cancel = 27;
 void show_message(int number, int* x1 = nullptr, int* y1 = nullptr, int* x2 = nullptr, int* y2 = nullptr,
                   int* savedFlag = nullptr);
 
+// show_message for work that draws with the mouse pointer hidden (output, the pass): the
+// pointer is shown while the box is up and hidden again afterwards.
+void show_message_with_pointer(int number, int* savedFlag = nullptr);
+
 // A run without a user (the command-line converter) takes the message boxes itself:
 // while a handler is set, show_message hands it the number and shows nothing.
 using MessageHandler = void (*)(int number);

@@ -231,7 +231,7 @@ TEST(FontImage, DamagedImagesAreRefused) {
         img[at] = v;
         return img;
     };
-    const std::size_t first_point = image_bytes::get32(good.data() + 22 + 4 + 8);  // of "!"
+    const std::size_t first_point = get_le32(good.data() + 22 + 4 + 8);  // of "!"
     struct Case {
         const char* what;
         std::vector<uint8_t> image;

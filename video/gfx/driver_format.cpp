@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/little_endian.h"
+
 namespace gfx::driver_format {
 
 namespace {
-
-using image_bytes::get16;
-using image_bytes::get32;
 
 bool colours_suit(Hardware hw, int colors) {
     switch (hw) {
@@ -25,9 +24,9 @@ std::optional<ModeRow> read_row(const uint8_t* p) {
     ModeRow r;
     r.adapter = p[0];
     r.mode = p[1];
-    r.width = get16(p + 2);
-    r.height = get16(p + 4);
-    r.colors = get16(p + 6);
+    r.width = get_le16(p + 2);
+    r.height = get_le16(p + 4);
+    r.colors = get_le16(p + 6);
     if (p[8] < 1 || p[8] > 5) return std::nullopt;
     r.hardware = static_cast<Hardware>(p[8]);
     r.bios_mode = static_cast<int8_t>(p[9]);
@@ -42,10 +41,10 @@ std::optional<ModeRow> read_row(const uint8_t* p) {
 
 std::optional<Driver> parse(const uint8_t* image, std::size_t available) {
     if (image == nullptr || available < header_size + 4) return std::nullopt;
-    if (std::memcmp(image, magic, sizeof magic) != 0 || get16(image + 4) != version) return std::nullopt;
+    if (std::memcmp(image, magic, sizeof magic) != 0 || get_le16(image + 4) != version) return std::nullopt;
     const std::size_t adapters = image[14], rows = image[15];
     if (adapters < 1 || adapters > max_adapters || rows < 1 || rows > max_rows) return std::nullopt;
-    const std::size_t size = get32(image + 16);
+    const std::size_t size = get_le32(image + 16);
     if (size != header_size + adapters + rows * row_size + 4 || size > available) return std::nullopt;
     if (!image_bytes::sealed(image, size)) return std::nullopt;
 

@@ -2,12 +2,11 @@
 
 #include <cstring>
 
+#include "core/little_endian.h"
+
 namespace gfx::font_format {
 
 namespace {
-
-using image_bytes::get16;
-using image_bytes::get32;
 
 bool points_sane(const uint8_t* p, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i, p += 2) {
@@ -22,7 +21,7 @@ bool points_sane(const uint8_t* p, std::size_t count) {
 
 std::optional<Header> parse(const uint8_t* image, std::size_t available) {
     if (image == nullptr || available < header_size + 4) return std::nullopt;
-    if (std::memcmp(image, magic, sizeof magic) != 0 || get16(image + 4) != version) return std::nullopt;
+    if (std::memcmp(image, magic, sizeof magic) != 0 || get_le16(image + 4) != version) return std::nullopt;
     Header h;
     for (std::size_t i = 0; i < name_size; ++i) {
         char c = static_cast<char>(image[6 + i]);
@@ -36,7 +35,7 @@ std::optional<Header> parse(const uint8_t* image, std::size_t available) {
     h.metrics.descender = static_cast<int8_t>(image[14]);
     h.metrics.scale_num = image[15];
     h.metrics.scale_den = image[16];
-    h.size = get32(image + 18);
+    h.size = get_le32(image + 18);
     const Metrics& m = h.metrics;
     if (h.count < 1 || h.first + h.count > 256 || image[17] != 0) return std::nullopt;
     if (m.top >= m.baseline || m.descender < m.baseline || m.scale_num < 1 || m.scale_den < 1) return std::nullopt;
@@ -48,7 +47,7 @@ std::optional<Header> parse(const uint8_t* image, std::size_t available) {
     for (int i = 0; i < h.count; ++i) {
         const uint8_t* r = image + header_size + record_size * static_cast<std::size_t>(i);
         int left = static_cast<int8_t>(r[0]), right = static_cast<int8_t>(r[1]);
-        std::size_t count = get16(r + 2), offset = get32(r + 4);
+        std::size_t count = get_le16(r + 2), offset = get_le32(r + 4);
         if (right < left || (count > 0 && (offset < points_start || offset > points_end || count > (points_end - offset) / 2)))
             return std::nullopt;
         if (count > 0 && !points_sane(image + offset, count)) return std::nullopt;
@@ -62,8 +61,8 @@ GlyphView glyph(const uint8_t* image, const Header& header, int index) {
     const uint8_t* r = image + header_size + record_size * static_cast<std::size_t>(index);
     g.left = static_cast<int8_t>(r[0]);
     g.right = static_cast<int8_t>(r[1]);
-    g.count = get16(r + 2);
-    g.points = image + get32(r + 4);
+    g.count = get_le16(r + 2);
+    g.points = image + get_le32(r + 4);
     return g;
 }
 

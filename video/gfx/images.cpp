@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "video/gfx/image_bytes.h"
+#include "core/little_endian.h"
 #include "video/gfx/raster.h"
 
 namespace gfx {
@@ -32,11 +32,6 @@ uint64_t row_bytes(uint64_t width, int bits) {
     case 2: return (2 * width + 7) / 8;
     default: return 4 * ((width + 7) / 8);
     }
-}
-
-void put_word(uint8_t* p, unsigned v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
 }
 
 // Applies one put operation to a screen pixel.
@@ -68,9 +63,9 @@ void getimage(int left, int top, int right, int bottom, void* image) {
     const int bits = bits_per_pixel();
     const auto stride = static_cast<std::size_t>(row_bytes(static_cast<uint64_t>(w), bits));
     auto* out = static_cast<uint8_t*>(image);
-    put_word(out, static_cast<unsigned>(w - 1));
-    put_word(out + 2, static_cast<unsigned>(h - 1));
-    put_word(out + 4, static_cast<unsigned>(bits));
+    put_le16(out, static_cast<unsigned>(w - 1));
+    put_le16(out + 2, static_cast<unsigned>(h - 1));
+    put_le16(out + 4, static_cast<unsigned>(bits));
     std::memset(out + header_bytes, 0, stride * static_cast<std::size_t>(h));
     const int per_byte = 8 / bits;
     for (int64_t row = 0; row < h; ++row) {
@@ -94,8 +89,8 @@ void putimage(int left, int top, const void* image, int op) {
         return;
     }
     const auto* in = static_cast<const uint8_t*>(image);
-    const int64_t w = int64_t{image_bytes::get16(in)} + 1, h = int64_t{image_bytes::get16(in + 2)} + 1;
-    const int bits = image_bytes::get16(in + 4);
+    const int64_t w = int64_t{get_le16(in)} + 1, h = int64_t{get_le16(in + 2)} + 1;
+    const int bits = get_le16(in + 4);
     if (bits != 1 && bits != 2 && bits != 4) {
         detail::report(grError);
         return;
