@@ -15,11 +15,9 @@
 #include "platform/heap/heap.h"
 #include "tests/draw/editor_fixture.h"
 #include "tests/support/png_image.h"
+#include "tests/ui/message_log.h"
 
 namespace {
-
-std::vector<int> shownMessages;
-void recordMessage(int number) { shownMessages.push_back(number); }
 
 const std::string safetyNet = "key Esc\nkey Esc\nkey Esc\nkey Esc\n";
 
@@ -61,18 +59,8 @@ struct Described {
     Button* toggle(const char* text, int on) { return &buttons.emplace_back(make_toggle_button(text, on)); }
 };
 
-class DialogLookTest : public Toolkit {
+class DialogLookTest : public RecordingToolkit {
 protected:
-    void SetUp() override {
-        boot();
-        shownMessages.clear();
-        set_message_handler(recordMessage);
-    }
-    void TearDown() override {
-        set_message_handler(nullptr);
-        Toolkit::TearDown();
-    }
-
     // The dialog photographed as it first waits for a key, then ended with `end`.
     std::optional<PngImage> photograph(const std::function<void()>& dialog, const std::string& before = "",
                                        const std::string& end = "key Esc\n") {

@@ -9,11 +9,9 @@
 #include "draw/drawing_dialogs.h"
 #include "tests/draw/editor_fixture.h"
 #include "tests/support/png_image.h"
+#include "tests/ui/message_log.h"
 
 namespace {
-
-std::vector<int> shownMessages;
-void recordMessage(int number) { shownMessages.push_back(number); }
 
 // Esc after the script: a dialog that wrongly stays open is cancelled instead of waiting
 // for input that never comes.
@@ -28,17 +26,8 @@ std::string repeat(const std::string& line, int n) {
 std::string retype(const std::string& text) { return repeat("key Backspace\n", 3) + "type \"" + text + "\"\n"; }
 std::string tabs(int n) { return repeat("key Tab\n", n); }
 
-class DrawingDialogsTest : public Toolkit {
+class DrawingDialogsTest : public RecordingToolkit {
 protected:
-    void SetUp() override {
-        boot();
-        shownMessages.clear();
-        set_message_handler(recordMessage);
-    }
-    void TearDown() override {
-        set_message_handler(nullptr);
-        Toolkit::TearDown();
-    }
     void keysThen(const std::string& lines) { script(lines + safetyNet); }
     // The dialogs report the rectangle they covered.
     int x1 = -1, y1 = -1, x2 = -1, y2 = -1, saved = 0;

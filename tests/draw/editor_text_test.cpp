@@ -16,11 +16,9 @@
 #include "platform/heap/heap.h"
 #include "resource_layout.h"
 #include "tests/draw/editor_fixture.h"
+#include "tests/ui/message_log.h"
 
 namespace {
-
-std::vector<int> shownMessages;
-void recordMessage(int number) { shownMessages.push_back(number); }
 
 int word(const std::string& s, std::size_t at) {
     return static_cast<int16_t>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8);

@@ -9,11 +9,9 @@
 
 #include "draw/text_objects.h"
 #include "tests/draw/editor_fixture.h"
+#include "tests/ui/message_log.h"
 
 namespace {
-
-std::vector<int> shownMessages;
-void recordMessage(int number) { shownMessages.push_back(number); }
 
 // Escape after the keys: an entry that wrongly goes on ends instead of waiting for input
 // that never comes.

@@ -15,6 +15,7 @@
 #include "engine/stereo.h"
 #include "output/channel.h"
 #include "tests/support/level_picture.h"
+#include "tests/support/pass_memory.h"
 #include "tests/support/png_image.h"
 #include "tests/ui/message_fixture.h"
 #include "ui/messages.h"
@@ -184,15 +185,6 @@ TEST_F(StereoPassTest, FusionDotsAreDrawnAboveTheMiddle) {
         EXPECT_EQ(vga::get_pixel(cx - r, y), ui_white()) << cx;
         EXPECT_EQ(vga::get_pixel(cx + r, y), ui_white()) << cx;
     }
-}
-
-// Free memory that leaves room for the capture, the fusion pattern and `buffers` and a
-// half strip buffers of 64 x 480 bytes, as a heap size for the machine.
-uint32_t heapKbFor(double buffers) {
-    const double block = 16;  // each heap block carries a one-paragraph header
-    const double need = (153600 + block) + (16 * 8 + 16 * 32 + block) + buffers * (64 * 480 + block);
-    const std::size_t used = heap::arena_size() - heap::free_above_top();
-    return static_cast<uint32_t>((static_cast<double>(used) + need) / 1024 + 1);
 }
 
 TEST_F(StereoPassTest, ThreeStripBuffersGiveTheSameStereogramAsAFullRing) {

@@ -14,6 +14,7 @@
 #include "output/pcx_writer.h"
 #include "output/tiff_writer.h"
 #include "tests/output/file_output_fixture.h"
+#include "tests/support/pass_memory.h"
 
 namespace {
 
@@ -154,18 +155,12 @@ TEST_F(BitmapFiles, GroupsOfStripsAreWrittenWhenTheRingIsFullAndAtTheLastStrip) 
     }
 }
 
-// Free memory for the capture, the fusion pattern and `buffers` strip buffers of 64 x 480
-// bytes and the writer's row buffers, as a heap size.
-uint32_t heapKbFor(double buffers) {
-    const double block = 16;
-    const double need = (153600 + block) + (16 * 8 + 16 * 32 + block) + buffers * (64 * 480 + block) + 4096 + 2 * block;
-    const std::size_t used = heap::arena_size() - heap::free_above_top();
-    return static_cast<uint32_t>((static_cast<double>(used) + need) / 1024 + 1);
-}
+// The writer's row buffers: 4096 bytes in two blocks.
+uint32_t writerHeapKbFor(double buffers) { return heapKbFor(buffers, 4096, 2); }
 
 TEST_F(BitmapFiles, ThreeStripBuffersWriteTheSameFilesAsAFullRing) {
     bootVga();
-    const uint32_t tight = heapKbFor(3.3);
+    const uint32_t tight = writerHeapKbFor(3.3);
     for (int format : {1, 2, 3, 18, 24, 25, 26}) {
         bootVga();
         drawPicture();
@@ -390,7 +385,7 @@ TEST_F(BitmapFiles, APassThatStopsPartWayLeavesNoFile) {
     // Memory for the capture but not for three strip buffers: message 0 from the pass,
     // nothing converted, the file removed.
     bootVga();
-    const uint32_t tight = heapKbFor(2.5);
+    const uint32_t tight = writerHeapKbFor(2.5);
     for (int format : {1, 18, 25}) {
         bootVga(tight);
         drawPicture();
