@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "bench/virtual_pc.h"
+#include "bench/editor_screen.h"
 #include "core/config.h"
 #include "draw/draw_object.h"
 #include "draw/drawing_screen.h"
@@ -17,47 +17,41 @@
 
 namespace {
 
-// The editor's screen with the same 100 shapes every time.
-void openDrawing() {
-    static const bool opened = [] {
-        bootVirtualPc();
-        mouse_set_in_use(1);  // the pointer, not the crosshair: nothing drawn over the picture
-        setDefaultColorMap(editor.map, num_colors());
-        if (!openEditorScreen()) std::abort();
-        std::mt19937 rng(1994);
-        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-        for (int i = 0; i < 100; ++i) {
-            colourBox().selectedCell = pick(0, 15);
-            const int x = pick(90, 560), y = pick(15, 400), w = pick(10, 120), h = pick(10, 120);
-            switch (i % 4) {
-            case 0:
-                addMarker(x, y, 0, 0);
-                addMarker(x + w, y + h, 0, 0);
-                createObject(kind_ellipse, 1);
-                break;
-            case 1:
-                for (const auto& [px, py] : {std::pair{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}}) addMarker(px, py, 0, 0);
-                createObject(kind_polygon, 1);
-                break;
-            case 2:
-                for (int k = 0; k < 12; ++k) addMarker(x + pick(0, w), y + pick(0, h), 0, 0);
-                addMarker(markerX(0), markerY(0), 0, 0);
-                createObject(kind_polygon, 1);
-                break;
-            default:
-                for (const auto& [px, py] : {std::pair{x, y}, {x + w, y + 8}, {x + w - 4, y + 16}, {x - 4, y + 8}, {x, y}})
-                    addMarker(px, py, 0, 0);
-                createObject(kind_polygon, 1);
-                break;
-            }
+// The same 100 shapes every time, on the open editor screen.
+void drawHundredShapes() {
+    std::mt19937 rng(1994);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int i = 0; i < 100; ++i) {
+        colourBox().selectedCell = pick(0, 15);
+        const int x = pick(90, 560), y = pick(15, 400), w = pick(10, 120), h = pick(10, 120);
+        switch (i % 4) {
+        case 0:
+            addMarker(x, y, 0, 0);
+            addMarker(x + w, y + h, 0, 0);
+            createObject(kind_ellipse, 1);
+            break;
+        case 1:
+            for (const auto& [px, py] : {std::pair{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}}) addMarker(px, py, 0, 0);
+            createObject(kind_polygon, 1);
+            break;
+        case 2:
+            for (int k = 0; k < 12; ++k) addMarker(x + pick(0, w), y + pick(0, h), 0, 0);
+            addMarker(markerX(0), markerY(0), 0, 0);
+            createObject(kind_polygon, 1);
+            break;
+        default:
+            for (const auto& [px, py] : {std::pair{x, y}, {x + w, y + 8}, {x + w - 4, y + 16}, {x - 4, y + 8}, {x, y}})
+                addMarker(px, py, 0, 0);
+            createObject(kind_polygon, 1);
+            break;
         }
-        return objectCount() == 100;
-    }();
-    if (!opened) std::abort();
+    }
+    if (objectCount() != 100) std::abort();
 }
 
 void BM_RedrawDrawingArea100Objects(benchmark::State& state) {
-    openDrawing();
+    const EditorScreen screen;
+    drawHundredShapes();
     const Box& a = drawingArea();
     for (auto _ : state) redrawRegion(a.left, a.top, a.right, a.bottom, 1);
     state.SetItemsProcessed(state.iterations() * 100);
@@ -72,7 +66,6 @@ namespace {
 // the drawing area, with 40 levels: the Star draws 40 passes of 81 points, the Donut 79
 // filled ellipses.
 DrawObject* fullScreenObject(int kind, int effect) {
-    openDrawing();
     const Box& a = drawingArea();
     const int cx = (a.left + a.right) / 2, cy = (a.top + a.bottom) / 2, rx = (a.right - a.left) / 2, ry = (a.bottom - a.top) / 2;
     if (kind == kind_polygon) {
@@ -91,14 +84,16 @@ DrawObject* fullScreenObject(int kind, int effect) {
 }
 
 void BM_Draw40LevelStarFullScreen(benchmark::State& state) {
-    static DrawObject* star = fullScreenObject(kind_polygon, effect_star);
+    const EditorScreen screen;
+    DrawObject* star = fullScreenObject(kind_polygon, effect_star);
     for (auto _ : state) drawObject(star, 0);
     state.SetItemsProcessed(state.iterations() * 40);
 }
 BENCHMARK(BM_Draw40LevelStarFullScreen)->Unit(benchmark::kMicrosecond);
 
 void BM_Draw40LevelDonutFullScreen(benchmark::State& state) {
-    static DrawObject* donut = fullScreenObject(kind_ellipse, effect_donut);
+    const EditorScreen screen;
+    DrawObject* donut = fullScreenObject(kind_ellipse, effect_donut);
     for (auto _ : state) drawObject(donut, 0);
     state.SetItemsProcessed(state.iterations() * 79);
 }

@@ -38,6 +38,7 @@ ColorMap benchMap() {
 const std::vector<uint8_t>& picture() {
     static std::vector<uint8_t> pixels = [] {
         bootVirtualPc();
+        gfx::cleardevice();  // whatever a benchmark before this one left on the screen
         draw_level_picture();
         return std::vector<uint8_t>(vga::pixels(), vga::pixels() + W * H);
     }();

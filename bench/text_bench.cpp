@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "bench/virtual_pc.h"
+#include "bench/editor_screen.h"
 #include "core/config.h"
 #include "draw/draw_object.h"
 #include "draw/drawing_screen.h"
@@ -17,16 +17,9 @@
 
 namespace {
 
-// The longest start of `words` that fits the drawing area at the size, as one object.
+// The longest start of `words` that fits the drawing area at the size, as one object on
+// the open editor screen.
 DrawObject* lineOfText(int face, int width, const char* words) {
-    bootVirtualPc();
-    mouse_set_in_use(1);  // the pointer, not the crosshair: nothing drawn over the picture
-    static bool opened = false;
-    if (!opened) {
-        setDefaultColorMap(editor.map, num_colors());
-        if (!openEditorScreen()) std::abort();
-        opened = true;
-    }
     drawSettings.textSize = 17;  // 76, shown as 18
     drawSettings.textWidth = width;
     drawSettings.font = face;
@@ -49,6 +42,7 @@ DrawObject* lineOfText(int face, int width, const char* words) {
 
 void BM_TextLineSize18(benchmark::State& state) {
     const int face = static_cast<int>(state.range(0)), width = static_cast<int>(state.range(1));
+    const EditorScreen screen;
     DrawObject* o = lineOfText(face, width, "Tessarix Workshop");
     int characters = 0;
     for (auto _ : state) characters += drawTextObject(o, nullptr, nullptr);
