@@ -125,69 +125,100 @@ void withUser(Action window) {
     showCursor();
 }
 
-// Carries out `step`; returns true with the event when the step hands one over. Steps
-// that hand over none set `current` to the step that follows them.
-bool carryOut(const DemoStep* step, void (*idle)(), int* event) {
-    const DemoStep s = *step;
-    current = step + 1;
-    switch (s.type) {
-    case step_key:
-        *event = s.arg1;
-        return true;
-    case step_point:
-        glideTo((2 * s.arg1 * screen_width() + 640) / 1280, (2 * s.arg2 * screen_height() + 480) / 960, idle);
-        *event = KEY_ENTER;
-        return true;
-    case step_tool: {
-        int x = 0, y = 0;
-        cellCentre(toolBox(), s.arg1, &x, &y);
-        glideTo(x, y, idle);
-        *event = KEY_ENTER;
-        return true;
-    }
-    case step_colour:
-        chooseColourCell(cellOfLevel(s.arg1));
-        return false;
-    case step_help:
-    case step_help_or_quit: {
-        int result = 0;
-        withUser([&] {
-            int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            show_help(s.arg1, help_percent, &x1, &y1, &x2, &y2, &result);
-            repairRegion(x1, y1, x2, y2, 0);
-        });
-        if (s.type == step_help_or_quit && result == KEY_ESC) {
-            const DemoScript quit = quitSequence();
-            attach(quit.steps, quit.steps + quit.count);
-        } else {
-            attach(step + 1, scriptEnd);
-        }
-        return false;
-    }
-    case step_output_options: {
-        const DemoStep* end = scriptEnd;
-        withUser([] { editorOutputOptions(); });
+// What each type of step does: true with the event when the step hands one over. Steps
+// that hand over none leave `current` at the step that follows them (set before the
+// action runs) or attach the script that goes on.
+using StepAction = bool (*)(const DemoStep* step, void (*idle)(), int* event);
+
+bool endStep(const DemoStep*, void (*)(), int*) { InternalError("demo", 1215); }
+
+bool keyStep(const DemoStep* step, void (*)(), int* event) {
+    *event = step->arg1;
+    return true;
+}
+
+bool pointStep(const DemoStep* step, void (*idle)(), int* event) {
+    glideTo((2 * step->arg1 * screen_width() + 640) / 1280, (2 * step->arg2 * screen_height() + 480) / 960, idle);
+    *event = KEY_ENTER;
+    return true;
+}
+
+bool toolStep(const DemoStep* step, void (*idle)(), int* event) {
+    int x = 0, y = 0;
+    cellCentre(toolBox(), step->arg1, &x, &y);
+    glideTo(x, y, idle);
+    *event = KEY_ENTER;
+    return true;
+}
+
+bool colourStep(const DemoStep* step, void (*)(), int*) {
+    chooseColourCell(cellOfLevel(step->arg1));
+    return false;
+}
+
+bool helpStep(const DemoStep* step, void (*)(), int*) {
+    int result = 0;
+    const DemoStep* end = scriptEnd;
+    withUser([&] {
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        show_help(step->arg1, help_percent, &x1, &y1, &x2, &y2, &result);
+        repairRegion(x1, y1, x2, y2, 0);
+    });
+    if (step->type == step_help_or_quit && result == KEY_ESC) {
+        const DemoScript quit = quitSequence();
+        attach(quit.steps, quit.steps + quit.count);
+    } else {
         attach(step + 1, end);
-        return false;
     }
-    case step_skip_if_colours:
-        if (num_colors() == s.arg1) current += s.arg2;
-        return false;
-    case step_skip_unless_colours:
-        if (num_colors() != s.arg1) current += s.arg2;
-        return false;
-    case step_wait_key:
-        while (!key_waiting()) {
-            if (idle) idle();
-            host::wait_for_user();
-        }
-        *event = read_key();
-        return true;
-    case step_end:
-        InternalError("demo", 1215);
-    default:
-        InternalError("demo", 1210);
+    return false;
+}
+
+bool outputOptionsStep(const DemoStep* step, void (*)(), int*) {
+    const DemoStep* end = scriptEnd;
+    withUser([] { editorOutputOptions(); });
+    attach(step + 1, end);
+    return false;
+}
+
+bool skipIfColoursStep(const DemoStep* step, void (*)(), int*) {
+    if (num_colors() == step->arg1) current += step->arg2;
+    return false;
+}
+
+bool skipUnlessColoursStep(const DemoStep* step, void (*)(), int*) {
+    if (num_colors() != step->arg1) current += step->arg2;
+    return false;
+}
+
+bool waitKeyStep(const DemoStep*, void (*idle)(), int* event) {
+    while (!key_waiting()) {
+        if (idle) idle();
+        host::wait_for_user();
     }
+    *event = read_key();
+    return true;
+}
+
+constexpr std::array<StepAction, 11> step_actions = {
+    // indexed by the step's type
+    endStep,                // step_end
+    keyStep,                // step_key
+    pointStep,              // step_point
+    helpStep,               // step_help
+    waitKeyStep,            // step_wait_key
+    colourStep,             // step_colour
+    toolStep,               // step_tool
+    outputOptionsStep,      // step_output_options
+    helpStep,               // step_help_or_quit
+    skipIfColoursStep,      // step_skip_if_colours
+    skipUnlessColoursStep,  // step_skip_unless_colours
+};
+static_assert(step_actions.size() == step_skip_unless_colours + 1);
+
+bool carryOut(const DemoStep* step, void (*idle)(), int* event) {
+    if (step->type < 0 || static_cast<std::size_t>(step->type) >= step_actions.size()) InternalError("demo", 1210);
+    current = step + 1;
+    return step_actions[static_cast<std::size_t>(step->type)](step, idle, event);
 }
 
 }  // namespace
