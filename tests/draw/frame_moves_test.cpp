@@ -313,7 +313,7 @@ TEST_F(FrameMovesTest, ShrinkingStopsBeforeTwelveAndGrowingAtTheAreasSize) {
     int k = 0;
     // Boxes exactly at the limits: a 59 x 59 square grows 8 a step to just the area's
     // height; 20 x 23 shrinks to 14 x 15 (one step more would be 6 wide, not wider than
-    // sx(12)), and 23 x 20 to 15 x 14.
+    // sx(12)), and 23 x 20 to 15 x 14; 10 x 5 does not shrink at all.
     struct Limit {
         Box made;
         int k, fitted;
@@ -323,6 +323,8 @@ TEST_F(FrameMovesTest, ShrinkingStopsBeforeTwelveAndGrowingAtTheAreasSize) {
         {{200, 100, 259, 159}, 1000, 50, {86, 10, 545, 469}},
         {{200, 100, 220, 123}, -1000, -1, {203, 104, 217, 119}},
         {{200, 100, 223, 120}, -1000, -1, {204, 103, 219, 117}},
+        // Already no wider than sx(12): shrinking leaves it as it is.
+        {{200, 100, 210, 105}, -1, 0, {200, 100, 210, 105}},
     };
     for (const Limit& l : limits) {
         resetPool();
