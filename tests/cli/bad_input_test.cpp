@@ -187,6 +187,14 @@ TEST_F(Cli, WritesThatFail) {
     EXPECT_EQ(lines(limited.err), 1) << limited.err;
     EXPECT_NE(limited.err.find("tessarix: a.pgm: cannot write out.png: File too large"), std::string::npos) << limited.err;
     EXPECT_EQ(folder("."), std::vector<std::string>{"a.pgm"});
+    // A driver's file in the work folder meets the limit too, while standard output is a
+    // pipe: the driver's own failure, and nothing on standard output.
+    const ProgramRun driver =
+        run_program({"/bin/sh", "-c", "ulimit -f 20; exec '" + program + "' a.pgm -f ps -o -"}, {}, dir.path());
+    EXPECT_EQ(driver.exit_code, 1);
+    EXPECT_EQ(lines(driver.err), 1) << driver.err;
+    EXPECT_NE(driver.err.find("tessarix: a.pgm: the output could not be written"), std::string::npos) << driver.err;
+    EXPECT_EQ(driver.out.size(), 0u);
 }
 
 // One worker converts file after file to a driver's format: every one of them, each as
