@@ -399,7 +399,8 @@ TEST_F(FrameMovesTest, TextStepsThroughItsSizes) {
     open();
     DrawObject* t = makeText("Tess", 200, 200);
     ASSERT_LT(textBoxAt(*t, 17).right - textBoxAt(*t, 17).left, 543);
-    for (const int k0 : {-1, 2, -100, 100}) {
+    // Also just to the smallest and the largest size, and one beyond each.
+    for (const int k0 : {-1, 2, -100, 100, -7, -8, 10, 11}) {
         int k = k0;
         const Box b = resizedBox(*t, &k);
         const int s = std::clamp(7 + k0, 0, 17);
@@ -474,6 +475,15 @@ TEST_F(FrameMovesTest, PlusAndEqualsGrowMinusShrinks) {
     EXPECT_EQ(resizeWithFrame(o, '-'), 0);
     // From 130 x 78 with the first proportions: -3 steps of 5 and 3.
     EXPECT_TRUE(sameBox(boxOf(o), Box{200, 200, 300, 260})) << show(boxOf(o));
+}
+
+// Only +, = and - step a resize: other keys leave its size.
+TEST_F(FrameMovesTest, OtherKeysDoNotStepAResize) {
+    open();
+    DrawObject* o = selectedRectangle();
+    script("key Up\nkey 'a'\nkey Enter\n");
+    EXPECT_EQ(resizeWithFrame(o, '+'), 0);
+    EXPECT_TRUE(sameBox(boxOf(o), Box{195, 197, 305, 263})) << show(boxOf(o));
 }
 
 TEST_F(FrameMovesTest, TextGrowsBySizes) {

@@ -261,6 +261,15 @@ TEST_F(ObjectPoolTest, EditsLeaveTheScreenAsTheDrawingDrawnAfresh) {
              bringToFront(back);
              return lastObject() == back;
          }},
+        {"sent to the back", vga640x480,
+         [this, cellOf] {
+             rectangle(100, 100, 250, 200, 2);
+             DrawObject* front = rectangle(200, 150, 320, 260, 5);
+             selectObject(front);
+             editor.modified = 0;
+             sendToBack(front);
+             return firstObject() == front;
+         }},
         {"cloned to the right", vga640x480,
          [this, cellOf] {
              DrawObject* a = rectangle(100, 100, 200, 150, 2);
@@ -294,11 +303,26 @@ TEST_F(ObjectPoolTest, EditsLeaveTheScreenAsTheDrawingDrawnAfresh) {
              recolourObject(a, cellOf(2));
              return a->colour() == 2;
          }},
+        // The last object drawn in the half-tone leaves the line style without a line:
+        // the old outline is erased in a solid line all the same.
+        {"a polygon recoloured to the half-tone after one drawn in it", cga640x200,
+         [this, cellOf] {
+             DrawObject* a = make(kind_polygon, {{100, 40}, {300, 60}, {150, 150}, {100, 40}}, cellOf(1));
+             make(kind_polygon, {{400, 40}, {500, 60}, {450, 150}, {400, 40}}, cellOf(2));
+             selectObject(a);
+             editor.modified = 0;
+             recolourObject(a, cellOf(2));
+             return a->colour() == 2;
+         }},
     };
     for (const Case& c : cases) {
         open(machineFor(c.mode));
         const int hidden = cursorHideCount(), pointerHidden = mouse_hide_count();
         EXPECT_TRUE(c.edit()) << c.what;
+        // The edited object stays selected, its frame drawn.
+        const DrawObject* selected = selectedObject();
+        ASSERT_NE(selected, nullptr) << c.what;
+        EXPECT_EQ(pixel(selected->left(), selected->top()), ui_white()) << c.what;
         EXPECT_EQ(editor.modified, 1) << c.what;
         EXPECT_EQ(cursorHideCount(), hidden) << c.what;
         EXPECT_EQ(mouse_hide_count(), pointerHidden) << c.what;

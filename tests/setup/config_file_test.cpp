@@ -199,6 +199,12 @@ TEST_F(ConfigTest, RefusedFilesGiveTheWarningAndTheDefaults) {
         {"one byte changed", oneByte},
         {"interocular 3", changed(84, 3)},
         {"format 27", changed(72, 27)},
+        {"format 27 to disk", [&] {
+             Bytes b = changed(78, 0);
+             put16(b, 72, 27);
+             seal(b, 90);
+             return b;
+         }()},
         {"disk-only format to the printer", changed(72, 18)},
         {"handshake 4", changed(82, 4)},
         {"quantum shift 40", changed(64, 40)},
