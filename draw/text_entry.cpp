@@ -77,29 +77,21 @@ struct Line {
         moveCaret(x, caretY);
     }
 
-    // The letter's box and ink are painted black and added to `erasedBox`; the letters
-    // before it that reached into them are stamped again.
-    bool eraseLast(Box& erasedBox, bool& erased) {
-        if (n == 0) return false;
+    // The letter's box and ink are painted black and added to `erasedBox`; the repair at
+    // the end of the entry covers them.
+    void eraseLast(Box& erasedBox, bool& erased) {
+        if (n == 0) return;
         const char c = textEntryBuffer[--n];
         x -= charAdvance(c, style.size, style.width, style.font);
         const Box gone = charExtent(c, x, y, style.size, style.width, style.font);
         hideCaret();
         paintBox(gone);
-        const int cpX = gfx::getx(), cpY = gfx::gety();
-        for (int i = 0, at = first.left + 1; i < n; at += charAdvance(textEntryBuffer[i], style.size, style.width, style.font), ++i) {
-            if (!boxesMeet(charExtent(textEntryBuffer[i], at, y, style.size, style.width, style.font), gone)) continue;
-            gfx::moveto(at, y);
-            drawChar(textEntryBuffer[i], colour, style.size, style.width, style.font);
-        }
-        gfx::moveto(cpX, cpY);
         showCaret();
         if (erased) union_rect(&erasedBox.left, &erasedBox.top, &erasedBox.right, &erasedBox.bottom, gone.left, gone.top, gone.right, gone.bottom);
         else erasedBox = gone;
         erased = true;
         textEntryBuffer[n] = '\0';
         moveCaret(x, caretY);
-        return true;
     }
 
     // The line as a text object (its letters are on the screen already): 1 when made.
