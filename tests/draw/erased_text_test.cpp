@@ -159,6 +159,7 @@ const Case cases[] = {
     {"BackspaceSmallestNormal", 0, 1, 0, Command::backspace}, {"BackspaceSmallestExtraThick", 0, 3, 0, Command::backspace},
     {"BackspaceLargestNormal", 17, 1, 0, Command::backspace}, {"BackspaceLargestExtraThick", 17, 3, 0, Command::backspace},
     {"DeleteLargestExtraThickSans", 17, 3, 1, Command::remove}, {"BackspaceLargestExtraThickSans", 17, 3, 1, Command::backspace},
+    {"ResizeDownToTheSmallestExtraThick", 1, 3, 0, Command::resize},
 };
 INSTANTIATE_TEST_SUITE_P(Commands, ErasedTextTest, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
