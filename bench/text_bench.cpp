@@ -54,7 +54,7 @@ void BM_TextLineSize18(benchmark::State& state) {
 }
 // face (0 Triplex, 1 Sans-Serif), stroke width (1 Normal: a 20 x 20 brush; 3 Extra
 // Thick: 38 x 38)
-BENCHMARK(BM_TextLineSize18)->Args({0, 1})->Args({1, 1})->Args({0, 3})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextLineSize18)->Args({0, 1})->Args({1, 1})->Args({0, 3})->Unit(benchmark::kMicrosecond);
 
 // The same, each time with the letters built anew, as after the fonts were loaded again
 // (around every stereogram pass).
@@ -73,7 +73,7 @@ void BM_TextLineSize18Afresh(benchmark::State& state) {
     state.SetItemsProcessed(characters);
     state.SetLabel(std::string("\"") + o->text() + "\"");
 }
-BENCHMARK(BM_TextLineSize18Afresh)->Args({0, 3})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextLineSize18Afresh)->Args({0, 3})->Unit(benchmark::kMicrosecond);
 
 // A pool full of lines of size 18 with the Extra Thick stroke: 737 lines of five letters
 // (44-byte records), taken in turn from a sentence, down the drawing area, all redrawn.
