@@ -12,6 +12,7 @@
 #include "draw/drawing_file.h"
 #include "draw/frame_moves.h"
 #include "draw/object_edits.h"
+#include "draw/object_pool.h"
 #include "draw/text_objects.h"
 #include "tests/draw/editor_fixture.h"
 #include "tests/ui/message_log.h"
@@ -29,7 +30,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 constexpr int textCell = 3, behindCell = 5, frontCell = 9;
 
-class ErasedTextTest : public EditorTest, public ::testing::WithParamInterface<Case> {
+class ErasedText : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
@@ -71,6 +72,8 @@ protected:
         return areaPixels();
     }
 };
+
+class ErasedTextTest : public ErasedText, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(ErasedTextTest, TheAreaIsWhatAFreshLoadShows) {
     const Case& c = GetParam();
@@ -163,5 +166,40 @@ const Case cases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Commands, ErasedTextTest, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+
+
+// A line typed when the pool has no room for it is taken off the screen with message 0:
+// its letters' ink too, where it reaches past the box onto an ellipse behind it.
+TEST_F(ErasedText, ALineWithoutRoomInThePoolLeavesNoInk) {
+    open();
+    drawSettings.textSize = 17;
+    drawSettings.textWidth = 3;
+    const int h = charHeight('A', 17, 3, 0);
+    const int left = 120, top = 60;
+    ASSERT_NE(ellipse(left, top + h + 1, left + 300, top + h + 60, 6), nullptr);
+    // Fill the pool until fewer bytes are free than a line of five letters needs.
+    while (poolFreeBytes() >= static_cast<uint32_t>(textRecordSize(5))) {
+        const int free = static_cast<int>(poolFreeBytes());
+        if (free < polygonRecordSize(3)) {
+            ASSERT_NE(ellipse(560, 420, 580, 440, 2), nullptr);
+            continue;
+        }
+        const int n = std::min(max_polygon_points, (free - object_header_bytes) / 4);
+        for (int i = 0; i < n - 1; ++i) addMarker(560 + i % 7, 420 + i % 5 + (i % 3), 0, 0);
+        addMarker(560, 420, 0, 0);
+        ASSERT_EQ(createObject(kind_polygon, 1), 1);
+    }
+    const int count = objectCount();
+    const std::vector<uint8_t> before = areaPixels();
+    setCursor(left, top + h / 4);
+    script("type \"gjpqy\"\nkey Enter\nkey Esc\nkey Esc\n");
+    EXPECT_EQ(textEntry(KEY_ENTER), 0);
+    EXPECT_EQ(shownMessages, std::vector<int>{0});
+    EXPECT_EQ(objectCount(), count);
+    const std::vector<uint8_t> after = areaPixels();
+    int differing = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) differing += after[i] != before[i];
+    EXPECT_EQ(differing, 0);
+}
 
 }  // namespace
