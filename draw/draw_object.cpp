@@ -147,10 +147,10 @@ void redrawRegion(int x1, int y1, int x2, int y2, int force) {
     int drawn = 0;
     bool selectedDrawn = false;
     for (DrawObject* o = firstObject(); o; o = nextObject(o)) {
-        const bool considered = o != front || force || drawn > 0;
-        if (considered && !o->hidden() && boxesMeet(objectExtent(o), rect)) {
+        const bool considered = (o != front || force || drawn > 0) && !o->hidden();
+        const Box extent = considered ? objectExtent(o) : Box{};
+        if (considered && boxesMeet(extent, rect)) {
             if (o->kind() == kind_text) {
-                const Box extent = objectExtent(o);
                 redrawTextLetters(o, &rect.left, &rect.right);
                 rect.top = std::min(rect.top, extent.top);
                 rect.bottom = std::max(rect.bottom, extent.bottom);
