@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "draw/drawing_file.h"
+#include "draw/editor.h"
 #include "draw/frame_moves.h"
 #include "draw/object_edits.h"
 #include "draw/object_pool.h"
 #include "draw/text_objects.h"
+#include "engine/generator.h"
 #include "tests/draw/editor_fixture.h"
 #include "tests/ui/message_log.h"
 
@@ -60,6 +64,17 @@ protected:
             for (int x = a.left; x <= a.right; ++x)
                 if (pixel(x, y) == c) return y;
         return -1;
+    }
+    // The picture F10 shows of the screen as it is (the same random dots every time).
+    std::vector<uint32_t> preview(const std::string& name) {
+        const std::string shot = dir.file(name);
+        script("mouse 639 479\nsnap " + shot + "\nkey Enter\n");
+        std::srand(1994);
+        freshDotIndex = 0;
+        EXPECT_EQ(makeTessarix(0), 1);
+        const std::optional<PngImage> png = read_png(shot);
+        EXPECT_TRUE(png.has_value());
+        return png ? png->rgb : std::vector<uint32_t>{};
     }
     // The drawing saved and loaded again, drawn as Load draws it.
     std::vector<uint8_t> freshLoad() {
@@ -145,11 +160,14 @@ TEST_P(ErasedTextTest, TheAreaIsWhatAFreshLoadShows) {
     EXPECT_TRUE(shownMessages.empty());
 
     const std::vector<uint8_t> shown = areaPixels();
+    const std::vector<uint32_t> made = preview("after.png");
     const std::vector<uint8_t> loaded = freshLoad();
     ASSERT_EQ(shown.size(), loaded.size());
     int differing = 0;
     for (std::size_t i = 0; i < shown.size(); ++i) differing += shown[i] != loaded[i];
     EXPECT_EQ(differing, 0);
+    // F10 right after the command shows the Tessarix of the objects there are.
+    EXPECT_TRUE(made == preview("loaded.png"));
 }
 
 const Case cases[] = {
