@@ -120,22 +120,21 @@ TEST_F(StereogramOutputTest, GhostscriptDrawsTheStereogramThatIsShown) {
         ImagePlacement at;
         at.samples = 480;
         at.rows = 640;
-        const std::optional<Rendered> page =
-            render_with_ghostscript(dir.file(f.file), colour ? "pamcmyk32" : "pgmraw", at, dir.file("page.pnm"));
+        const std::optional<Rendered> page = render_with_ghostscript(dir.file(f.file), "ppmraw", at, dir.file("page.ppm"));
         ASSERT_TRUE(page.has_value());
+        auto numberAt = [&](int x, int s) { return static_cast<int>(dots[static_cast<std::size_t>(479 - s) * 640 + x]); };
+        if (colour) {
+            // In RGB, as the screen showed it: one colour a colour number, black black,
+            // white paper, nearer the screen than the negative.
+            EXPECT_COLOURS_AS_SHOWN(judge_colour_page(*page, at, numberAt, [](int v) { return vga::rgb_of(static_cast<uint8_t>(v)); }),
+                                    "colour");
+            continue;
+        }
         int wrong = 0;
         for (int x = 0; x < 640; ++x)
             for (int s = 0; s < 480; ++s) {
-                const uint8_t colourNumber = dots[static_cast<std::size_t>(479 - s) * 640 + x];
-                if (colour) {
-                    uint8_t got = 0;
-                    for (int ink = 0; ink < 4; ++ink)
-                        if (page->at(at.x(s), at.y(x), ink) > 127) got |= static_cast<uint8_t>(1 << ink);
-                    wrong += got != colourNumber;
-                } else {
-                    const bool black = page->at(at.x(s), at.y(x), 0) < 128;
-                    wrong += black != ((colourNumber & 1) != 0);
-                }
+                const unsigned want = numberAt(x, s) & 1 ? 0 : 255;
+                for (int c = 0; c < 3; ++c) wrong += page->at(at.x(s), at.y(x), c) != want;
             }
         EXPECT_EQ(wrong, 0) << f.format;
     }
