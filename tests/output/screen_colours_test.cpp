@@ -1,8 +1,8 @@
 // Every colour format on the screens of four and two colours: the strips carry all four
 // bits of a dot, the screen shows only its own colours, and the bit maps, the colour
 // printers, the colour PostScript job and the 4-pen plotter print what the screen
-// showed. Each output is read back here by its own format's rules. (The TIFF and PCX
-// writers are read by libtiff, ImageMagick and netpbm in their own tests.)
+// showed. Each output is read back by its own format's rules, the TIFF files also by
+// ImageMagick.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -104,7 +104,7 @@ TEST_F(ScreenColours, EveryColourFormatPrintsTheColoursTheScreenShowed) {
         W = screen_width();
         H = screen_height();
         const uint8_t colours = static_cast<uint8_t>(vga::geometry().colors);
-        for (int format : {2, 3, 7, 16, 20, 22}) {
+        for (int format : {2, 3, 7, 16, 20, 22, 25, 26}) {
             const std::string label = std::string(m.what) + ", " + outputFormats[static_cast<std::size_t>(format)].label;
             const FileRun r = convertTo(format, 0, "D:\\SHOWN.OUT");
             ASSERT_EQ(r.error, 0) << label;
@@ -118,6 +118,24 @@ TEST_F(ScreenColours, EveryColourFormatPrintsTheColoursTheScreenShowed) {
             if (format == 2 || format == 3) {
                 ASSERT_EQ(f.size(), 6u + static_cast<std::size_t>(W) * H / 2) << label;
                 EXPECT_EQ(bitmapDifferences(f, format, r.screen, W, H, shownAtScreen), 0) << label;
+            } else if (format == 25 || format == 26) {
+                // The rows follow the strip arrays to the end of the file, two numbers a
+                // byte (the grey one as 15 minus the number); ImageMagick shows the
+                // screen's colour, or colour 0 white to 15 black.
+                int outside = 0;
+                for (std::size_t i = le32(f, 530); i < f.size(); ++i)
+                    for (unsigned v : {unsigned{f[i]} >> 4, f[i] & 15u}) outside += (format == 25 ? v : 15 - v) >= colours;
+                EXPECT_EQ(outside, 0) << label;
+                const std::vector<uint32_t> px = imageMagickPixels(hostFile("SHOWN.OUT"), W, H, dir.path());
+                ASSERT_EQ(px.size(), static_cast<std::size_t>(W) * H) << label;
+                int wrong = 0;
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x) {
+                        const uint8_t v = shown(r.screen, x, y);
+                        const uint32_t want = format == 25 ? vga::rgb_of(v) : 0x010101u * (255 - 17u * v);
+                        wrong += px[static_cast<std::size_t>(y) * W + x] != want;
+                    }
+                EXPECT_EQ(wrong, 0) << label;
             } else if (format == 22) {
                 EXPECT_EQ(postScriptDifferences(text, r.screen, W, H), 0) << label;
             } else if (format == 20) {
