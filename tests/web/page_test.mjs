@@ -99,11 +99,13 @@ async function differenceFrom(page, url, ms = 8000) {
 
 const fixtureUrl = (dir, file) => '/fixtures/' + path.basename(dir) + '/' + file;
 
-// The canvas pixel (x, y) of the mode as a place on the page.
+// The canvas pixel (x, y) of the mode as a place on the page: the first whole CSS pixel
+// inside it, since the browser gives the mouse's place in whole CSS pixels.
 async function clickAt(page, x, y) {
   const box = await page.locator('#screen').boundingBox();
   const size = await page.evaluate(() => [document.getElementById('screen').width, document.getElementById('screen').height]);
-  await page.mouse.click(box.x + (x + 0.5) * box.width / size[0], box.y + (y + 0.5) * box.height / size[1]);
+  const at = (start, length, count, p) => Math.ceil(start + p * length / count + 1e-6);
+  await page.mouse.click(at(box.x, box.width, size[0], x), at(box.y, box.height, size[1], y));
 }
 
 async function keys(page, ...names) {
@@ -149,5 +151,167 @@ test('the page opens on the opening screen; keys reach the help text, the main m
   assert.equal(await differenceFrom(page, fixtureUrl(native, 'menu.png')), 0, 'the main menu');
   await keys(page, 'Enter');
   assert.equal(await differenceFrom(page, fixtureUrl(native, 'about.png')), 0, 'About, with its figures');
+  await context.close();
+});
+
+const toEditor = ['Space', 'Escape', ...Array(8).fill('ArrowDown'), 'Enter'];
+
+test('the editor draws an ellipse by mouse, and F10 shows it in depth in the dots', async () => {
+  const native = nativeRun('ellipse', 'key Space\nkey Esc\nkey Down x8\nkey Enter\nclick 62 14\nclick 200 150\nclick 400 300\nsnap drawn.png\n');
+  const context = await browser.newContext();
+  const page = await openPage(context);
+  await keys(page, ...toEditor);
+  for (const [x, y] of [[62, 14], [200, 150], [400, 300]]) {
+    await clickAt(page, x, y);
+    await page.waitForTimeout(150);
+  }
+  assert.equal(await differenceFrom(page, fixtureUrl(native, 'drawn.png')), 0, 'the ellipse in colour 1');
+  await keys(page, 'F10');
+  const dots = await page.evaluate(async () => {
+    const screen = document.getElementById('screen');
+    const read = () => screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    // The stereogram is drawn strip by strip: it is finished when nothing has changed
+    // for two seconds.
+    let before = read(), still = 0;
+    for (let i = 0; i < 200 && still < 8; i++) {
+      await new Promise((r) => setTimeout(r, 250));
+      const now = read();
+      still = now.every((v, k) => v === before[k]) ? still + 1 : 0;
+      before = now;
+    }
+    // Each colour as a number of its own: the decoder compares dots only.
+    const numbers = new Map();
+    const out = new Uint8Array(screen.width * screen.height);
+    for (let i = 0; i < out.length; i++) {
+      const rgb = (before[4 * i] << 16) | (before[4 * i + 1] << 8) | before[4 * i + 2];
+      if (!numbers.has(rgb)) numbers.set(rgb, numbers.size);
+      out[i] = numbers.get(rgb);
+    }
+    return { width: screen.width, height: screen.height, colours: numbers.size, numbers: [...out] };
+  });
+  assert.equal(dots.width, 640);
+  assert.ok(dots.colours > 2 && dots.colours <= 16, 'random dots of the palette');
+  // Inside the ellipse (centre 300, 225, radii 100 and 75) level 1, the empty drawing
+  // around it level 0. A run of dots may match at no distance or at two by chance
+  // ("none"), but never at a wrong one.
+  const points = [];
+  for (let x = 260; x <= 330; x += 2) for (const y of [200, 225, 250]) points.push([x, y, '1']);
+  for (let x = 130; x <= 600; x += 10) for (const y of [40, 420]) points.push([x, y, '0']);
+  const found = fixture('levels', '640', '480', '64', ...points.map(([x, y]) => x + ',' + y), Buffer.from(dots.numbers))
+    .trim().split('\n');
+  const wrong = points.map((p, i) => [...p, found[i]]).filter((p) => p[3] !== p[2] && p[3] !== 'none');
+  assert.deepEqual(wrong, [], 'no run of dots gives another level');
+  for (const level of ['0', '1']) {
+    const at = points.map((p, i) => [p, found[i]]).filter(([p]) => p[2] === level);
+    assert.ok(at.filter(([, f]) => f === level).length >= at.length * 0.8, 'most runs give level ' + level);
+  }
+  await context.close();
+});
+
+test('a drawing saved and a TIFF made in the page are kept over a reload and have the native run\'s bytes', async () => {
+  const settings = path.join(work, 'QMX_DEMO.CFG');
+  fixture('settings', settings, '24', '');  // TIFF to a disk file
+  const script = 'key Space\nkey Esc\nkey Down x8\nkey Enter\nclick 62 14\nclick 200 150\nclick 400 300\n' +
+    'key Esc\nkey Down\nkey Enter\ntype "PROG"\nkey Enter\n' +
+    'key Esc\nkey Home\nkey Down x6\nkey Enter\ntype "C:\\\\OUT"\nkey Enter\nkey Enter\n';
+  const time = '1994-03-04T10:20:30';
+  const native = nativeRun('tiff', script, { 'QMX_DEMO.CFG': fs.readFileSync(settings) }, time);
+  fs.writeFileSync(path.join(work, 'tiff.txt'), script);
+
+  const context = await browser.newContext();
+  let page = await openPage(context);
+  await page.setInputFiles('#open-files', settings);
+  await waitForFile(page, 'QMX_DEMO.CFG');
+  await page.waitForFunction(() => window.qmxPage.synced > 0);
+  await page.close();
+
+  page = await openPage(context, '?script=/fixtures/tiff.txt&time=' + time);
+  await page.waitForFunction(() => window.qmxPage.exitCode !== null, null, { timeout: 60000 });
+  assert.equal(await page.evaluate(() => window.qmxPage.exitCode), 3, 'the script ran to its end');
+  await waitForFile(page, 'OUT.TIF');
+  assert.deepEqual(await download(page, 'OUT.TIF'), fs.readFileSync(path.join(native, 'OUT.TIF')));
+  await page.close();
+
+  page = await openPage(context);
+  await waitForFile(page, 'PROG.QMX');
+  assert.deepEqual(await download(page, 'PROG.QMX'), fs.readFileSync(path.join(native, 'PROG.QMX')));
+  assert.deepEqual(await download(page, 'OUT.TIF'), fs.readFileSync(path.join(native, 'OUT.TIF')));
+  await context.close();
+});
+
+// Drops files on the page as a user's drag from the desktop does.
+async function drop(page, files) {
+  await page.evaluate(async (files) => {
+    const t = new DataTransfer();
+    for (const f of files) t.items.add(new File([new Uint8Array(f.bytes)], f.name));
+    document.getElementById('screen').dispatchEvent(new DragEvent('drop', { dataTransfer: t, bubbles: true, cancelable: true }));
+  }, files.map((f) => ({ name: f.name, bytes: [...f.bytes] })));
+}
+
+test('a PCX dropped on the page imports; a file that is no picture is refused with a message', async () => {
+  const pcx = fs.readFileSync(path.join(env('QMX_RESOURCES'), 'opening_ega.pcx'));
+  const native = nativeRun('pcx', 'key Space\nkey Esc\nkey Down x9\nkey Enter\nkey Esc\ntype "pic"\nkey Enter\nkey Enter\nsnap imported.png\n',
+    { 'PIC.PCX': pcx });
+  const context = await browser.newContext();
+  const page = await openPage(context);
+  await drop(page, [{ name: 'notes.txt', bytes: Buffer.from('not a picture') }]);
+  await page.waitForFunction(() => !document.getElementById('message').hidden);
+  assert.match(await page.locator('#message').textContent(), /notes\.txt is not a PCX picture/);
+  await drop(page, [{ name: 'PIC.PCX', bytes: pcx }]);
+  await waitForFile(page, 'PIC.PCX');
+  assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#files a')].map((a) => a.textContent)), ['PIC.PCX']);
+  await page.locator('#screen').focus();
+  await keys(page, 'Space', 'Escape', ...Array(9).fill('ArrowDown'), 'Enter', 'Escape');
+  await page.keyboard.type('pic', { delay: 100 });
+  await keys(page, 'Enter', 'Enter');
+  assert.equal(await differenceFrom(page, fixtureUrl(native, 'imported.png'), 15000), 0, 'the PCX Menu over the picture');
+  await context.close();
+});
+
+test('the converter gives the pixels of tessarix for the same depth map and seed', async () => {
+  const dir = path.join(work, 'convert');
+  fs.mkdirSync(dir);
+  const map = path.join(dir, 'map.png');
+  // A grey depth map: a dome in the middle, and a step.
+  const im = spawnSync('convert', ['-size', '640x480', 'radial-gradient:white-black', '-fill', 'gray(40%)',
+    '-draw', 'rectangle 40,40 160,440', '-colorspace', 'Gray', '-depth', '8', map]);
+  assert.equal(im.status, 0, 'ImageMagick makes the map');
+  const args = ['--seed', '4242', '--strip', '80', '--fusion-dots'];
+  const t = spawnSync(env('QMX_TESSARIX'), [map, '-o', path.join(dir, 'native.png'), '--reveal', path.join(dir, 'reveal.png'), ...args]);
+  assert.equal(t.status, 0, 'native tessarix: ' + t.stderr);
+
+  const context = await browser.newContext();
+  const page = await openPage(context);
+  await page.click('#show-converter');
+  await page.setInputFiles('#map-file', map);
+  await page.fill('#seed', '4242');
+  await page.fill('#strip', '80');
+  await page.check('#fusion-dots');
+  await page.click('#convert');
+  await page.waitForFunction(() => document.getElementById('download-png').hidden === false, null, { timeout: 30000 });
+  const same = await page.evaluate(async (urls) => {
+    const pixels = async (src) => {
+      const bitmap = await createImageBitmap(await (await fetch(src)).blob(), { colorSpaceConversion: 'none' });
+      const c = document.createElement('canvas');
+      c.width = bitmap.width;
+      c.height = bitmap.height;
+      c.getContext('2d').drawImage(bitmap, 0, 0);
+      return [c.width, c.height, ...c.getContext('2d').getImageData(0, 0, c.width, c.height).data];
+    };
+    const differ = async (a, b) => {
+      const [p, q] = [await pixels(a), await pixels(b)];
+      if (p.length !== q.length) return -1;
+      let n = 0;
+      for (let i = 0; i < p.length; i++) n += p[i] !== q[i];
+      return n;
+    };
+    return [await differ(document.getElementById('stereogram').src, urls[0]),
+      await differ(document.getElementById('reveal').src, urls[1])];
+  }, [fixtureUrl(dir, 'native.png'), fixtureUrl(dir, 'reveal.png')]);
+  assert.deepEqual(same, [0, 0], 'stereogram and reveal view');
+  await page.fill('#strip', '12');
+  await page.click('#convert');
+  await page.waitForFunction(() => !document.getElementById('message').hidden);
+  assert.match(await page.locator('#message').textContent(), /--strip must be a multiple of 8/);
   await context.close();
 });

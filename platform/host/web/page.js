@@ -54,6 +54,7 @@
     let names = [];
     try { names = FS.readdir('/c').filter((n) => n !== '.' && n !== '..'); } catch (e) { return; }
     for (const name of names.sort()) {
+      if ('/c/' + name === programFile) continue;  // put there afresh at each start
       let st;
       try { st = FS.stat('/c/' + name); } catch (e) { continue; }
       if (!FS.isFile(st.mode)) continue;
@@ -129,7 +130,7 @@
   $('reset').onclick = () => {
     if (!FS || !confirm('Empty drive C: of this page? Every file on it is lost.')) return;
     for (const name of FS.readdir('/c')) {
-      if (name === '.' || name === '..') continue;
+      if (name === '.' || name === '..' || '/c/' + name === programFile) continue;
       try { FS.unlink('/c/' + name); } catch (e) {}
     }
     persist();
@@ -159,6 +160,8 @@
     });
   }
 
+  const programFile = '/c/QMX_DEMO.EXE';
+
   function mountDriveC(Module) {
     FS = Module.FS;
     FS.mkdir('/c');
@@ -166,6 +169,13 @@
     Module.addRunDependency('drive-c');
     FS.syncfs(true, (err) => {
       if (err) say('The browser refuses this page its storage (' + err + '); drive C: lasts only until the page is closed.');
+      // The program file lies on C: as in a folder of its own natively, so that its
+      // settings file is read and written beside it, on C:.
+      try {
+        FS.writeFile(programFile, FS.readFile('/app/QMX_DEMO.EXE'));
+      } catch (e) {
+        say('The program file cannot be put on drive C: (' + e + ').');
+      }
       listFiles();
       Module.removeRunDependency('drive-c');
     });
@@ -182,7 +192,7 @@
 
   createWorkshop({
     canvas: $('screen'),
-    thisProgram: '/app/QMX_DEMO.EXE',
+    thisProgram: programFile,
     noExitRuntime: false,
     print: (t) => console.log(t),
     printErr: (t) => console.warn(t),
@@ -245,33 +255,30 @@
     return out;
   }
 
-  function converter() {
-    if (!page.tessarix) {
-      page.tessarix = createTessarix({
-        thisProgram: '/app/tessarix',
-        print: (t) => console.log(t),
-        printErr: (t) => { page.tessarixErrors.push(t); console.warn(t); },
-      });
-    }
-    return page.tessarix;
-  }
-  page.tessarixErrors = [];
-
-  // One conversion with tessarix's own command line; gives {png, reveal} or throws.
+  // tessarix runs once per process, as on the command line: each conversion gets a
+  // fresh instance of the module (compiled from the bytes fetched once).
+  let tessarixWasm = null;
   page.convert = async function (mapBytes, args, patternBytes) {
-    const T = await converter();
-    for (const f of ['/work/out.png', '/work/reveal.png']) { try { T.FS.unlink(f); } catch (e) {} }
-    try { T.FS.mkdir('/work'); } catch (e) {}
+    if (!tessarixWasm) tessarixWasm = await (await fetch('tessarix.wasm')).arrayBuffer();
+    const errors = [];
+    const T = await createTessarix({
+      thisProgram: '/app/tessarix',
+      wasmBinary: tessarixWasm,
+      print: (t) => console.log(t),
+      printErr: (t) => errors.push(t),
+    });
+    T.FS.mkdir('/work');
     T.FS.writeFile('/work/map.pnm', mapBytes);
     const argv = ['/work/map.pnm', '-o', '/work/out.png', '--reveal', '/work/reveal.png', ...args];
     if (patternBytes) {
       T.FS.writeFile('/work/pattern.pnm', patternBytes);
       argv.push('--pattern', '/work/pattern.pnm');
     }
-    page.tessarixErrors = [];
     const code = T.callMain(argv);
-    if (code !== 0) throw new Error(page.tessarixErrors.join(' ') || 'tessarix ended with code ' + code);
-    return { png: T.FS.readFile('/work/out.png'), reveal: T.FS.readFile('/work/reveal.png') };
+    if (code !== 0) throw new Error(errors.join(' ').replace(/\/work\/map\.pnm: /g, '') || 'tessarix ended with code ' + code);
+    // The module's C library gives new files the mode 0 (its umask); they are ours to read.
+    const read = (f) => { T.FS.chmod(f, 0o644); return T.FS.readFile(f); };
+    return { png: read('/work/out.png'), reveal: read('/work/reveal.png') };
   };
 
   function optionArgs() {
