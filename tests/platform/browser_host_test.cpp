@@ -43,6 +43,7 @@ const KeyCase key_cases[] = {
     {"an arrow", {"ArrowUp", "ArrowUp", 0}, true, 0, 0x48},
     {"Shift with an arrow stays an arrow", {"ArrowLeft", "ArrowLeft", shift_l}, true, 0, 0x4B},
     {"Ctrl+Left", {"ArrowLeft", "ArrowLeft", ctrl}, true, 0, 0x73},
+    {"PgUp", {"PageUp", "PageUp", 0}, true, 0, 0x49},
     {"Ctrl+PgUp", {"PageUp", "PageUp", ctrl}, true, 0, 0x84},
     {"the keypad without Num Lock moves", {"Numpad8", "ArrowUp", 0}, true, 0, 0x48},
     {"the keypad with Num Lock types", {"Numpad8", "8", num_lock}, true, '8', 0x48},
@@ -52,6 +53,8 @@ const KeyCase key_cases[] = {
     {"keypad 5 with Num Lock", {"Numpad5", "5", num_lock}, true, '5', 0x4C},
     {"the grey Delete", {"Delete", "Delete", 0}, true, 0, 0x53},
     {"Ctrl+C", {"KeyC", "c", ctrl}, true, 0x03, 0x2E},
+    {"Ctrl+Z", {"KeyZ", "z", ctrl}, true, 0x1A, 0x2C},
+    {"Alt+A", {"KeyA", "a", alt}, true, 0, 0x1E},
     {"Alt+X", {"KeyX", "x", alt}, true, 0, 0x2D},
     {"Alt+1", {"Digit1", "1", alt}, true, 0, 0x78},
     {"Alt+0", {"Digit0", "0", alt}, true, 0, 0x81},
@@ -124,6 +127,12 @@ TEST(StoredPng, LibpngReadsThePicture) {
     TempDir dir;
     for (const PngCase& c : png_cases()) {
         const std::vector<uint8_t> file = host::stored_png(c.layout, c.rows);
+        // Signature, header, palette, the picture data (zlib's two bytes, five for each
+        // block of up to 65535 bytes, the rows with their filter bytes, the checksum), end.
+        const std::size_t channels = c.layout.colour_type == 2 ? 3 : 1;
+        const std::size_t raw = ((c.layout.width * channels * c.layout.bit_depth + 7) / 8 + 1) * c.layout.height;
+        const std::size_t palette = c.layout.colour_type == 3 ? 12 + 3 * c.layout.palette.size() : 0;
+        EXPECT_EQ(file.size(), 8 + 25 + palette + 12 + 2 + 5 * ((raw + 65534) / 65535) + raw + 4 + 12) << c.name;
         std::ofstream(dir.file("p.png"), std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
         const std::optional<PngImage> image = read_png(dir.file("p.png"));
         ASSERT_TRUE(image) << c.name;

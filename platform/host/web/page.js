@@ -31,8 +31,9 @@
   let syncing = false, syncAgain = false;
   let links = [];
 
+  let driveRead = false;  // C: read from storage: only then is it stored again
   function persist() {
-    if (!FS) return;
+    if (!FS || !driveRead) return;
     if (syncing) { syncAgain = true; return; }
     syncing = true;
     FS.syncfs(false, (err) => {
@@ -176,6 +177,7 @@
       } catch (e) {
         say('The program file cannot be put on drive C: (' + e + ').');
       }
+      driveRead = true;
       listFiles();
       Module.removeRunDependency('drive-c');
     });
