@@ -24,10 +24,11 @@ run: packages build/build.ninja
 # The page (build-web/site): the workshop and tessarix compiled by Emscripten, on the
 # fonts, drivers and resource block of the native build.
 build-web/build.ninja: | packages build/build.ninja
+	cmake --build build --target qmx_resource_layout qmx_bitmap_fonts mkres
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DQMX_NATIVE_BUILD=$(CURDIR)/build
 
 web: packages build/build.ninja build-web/build.ninja
-	cmake --build build --target qmx_resource_layout mkres
+	cmake --build build --target qmx_resource_layout qmx_bitmap_fonts mkres
 	$(EMSCRIPTEN_ENV) cmake --build build-web
 
 # The page on http://127.0.0.1:8000/ for trying it.
