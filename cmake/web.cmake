@@ -54,7 +54,7 @@ target_link_libraries(workshop PRIVATE qmx_web_app qmx_web_platform)
 set_target_properties(workshop PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QMX_WEB_OUT} SUFFIX .js
   LINK_DEPENDS ${QMX_WEB_SOURCE}/web_host.js)
 target_link_options(workshop PRIVATE ${QMX_WEB_LINK} -sEXPORT_NAME=createWorkshop -sEXIT_RUNTIME=1 -sASYNCIFY=1
-  -sASYNCIFY_STACK_SIZE=65536 -sTOTAL_STACK=1048576 -lidbfs.js --js-library=${QMX_WEB_SOURCE}/web_host.js
+  -sASYNCIFY_STACK_SIZE=262144 -sTOTAL_STACK=1048576 -lidbfs.js --js-library=${QMX_WEB_SOURCE}/web_host.js
   --embed-file=${CMAKE_BINARY_DIR}/app/QMX_DEMO.EXE@/app/QMX_DEMO.EXE)
 
 # tessarix: its own main, called by the page once per conversion.
