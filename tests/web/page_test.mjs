@@ -315,3 +315,24 @@ test('the converter gives the pixels of tessarix for the same depth map and seed
   assert.match(await page.locator('#message').textContent(), /--strip must be a multiple of 8/);
   await context.close();
 });
+
+test('storage the browser refuses, and a file larger than the storage left, are named in the page; the program goes on', async () => {
+  const pcx = fs.readFileSync(path.join(env('QMX_RESOURCES'), 'opening_ega.pcx'));
+  const native = nativeRun('refused', 'key Space\nsnap help.png\n');
+  const context = await browser.newContext();
+  // As in a private window that gives no IndexedDB, with a few bytes of quota left.
+  await context.addInitScript(() => {
+    Object.defineProperty(window, 'indexedDB', { get: () => undefined });
+    navigator.storage.estimate = async () => ({ quota: 1000, usage: 900 });
+  });
+  const page = await openPage(context);
+  await page.waitForFunction(() => !document.getElementById('message').hidden);
+  assert.match(await page.locator('#message').textContent(), /refuses this page its storage/);
+  await drop(page, [{ name: 'BIG.PCX', bytes: pcx }]);
+  await page.waitForFunction(() => /too large/.test(document.getElementById('message').textContent));
+  assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#files a')].map((a) => a.textContent)), []);
+  await page.locator('#screen').focus();
+  await keys(page, 'Space');
+  assert.equal(await differenceFrom(page, fixtureUrl(native, 'help.png')), 0, 'the program still answers');
+  await context.close();
+});

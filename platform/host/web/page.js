@@ -33,7 +33,8 @@
 
   let driveRead = false;  // C: read from storage: only then is it stored again
   function persist() {
-    if (!FS || !driveRead) return;
+    if (!FS) return;
+    if (!driveRead) { listFiles(); return; }  // nowhere to store it: only the list
     if (syncing) { syncAgain = true; return; }
     syncing = true;
     FS.syncfs(false, (err) => {
@@ -166,10 +167,9 @@
   function mountDriveC(Module) {
     FS = Module.FS;
     FS.mkdir('/c');
-    FS.mount(FS.filesystems.IDBFS, {}, '/c');
-    Module.addRunDependency('drive-c');
-    FS.syncfs(true, (err) => {
-      if (err) say('The browser refuses this page its storage (' + err + '); drive C: lasts only until the page is closed.');
+    const refused = (why) => say('The browser refuses this page its storage (' + why + '); drive C: lasts only until the page is closed.');
+    const driveOpen = (err) => {
+      if (err) refused(err);
       // The program file lies on C: as in a folder of its own natively, so that its
       // settings file is read and written beside it, on C:.
       try {
@@ -177,10 +177,9 @@
       } catch (e) {
         say('The program file cannot be put on drive C: (' + e + ').');
       }
-      driveRead = true;
+      driveRead = !err;
       listFiles();
-      Module.removeRunDependency('drive-c');
-    });
+    };
     // Each file the program closes, renames or deletes on C: is stored at once.
     for (const op of ['close', 'rename', 'unlink']) {
       const plain = FS[op];
@@ -190,6 +189,19 @@
         return result;
       };
     }
+    // Without IndexedDB (some private windows) C: is a folder in memory.
+    let db = null;
+    try { db = window.indexedDB; } catch (e) {}
+    if (!db) {
+      driveOpen('no IndexedDB');
+      return;
+    }
+    FS.mount(FS.filesystems.IDBFS, {}, '/c');
+    Module.addRunDependency('drive-c');
+    FS.syncfs(true, (err) => {
+      driveOpen(err);
+      Module.removeRunDependency('drive-c');
+    });
   }
 
   createWorkshop({
