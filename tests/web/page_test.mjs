@@ -38,7 +38,7 @@ after(async () => {
 // ----- the native program ---------------------------------------------------------
 // A headless run of the program file in a folder of its own (drive C:) with `files`
 // put there first; gives the folder.
-function nativeRun(name, script, files = {}, time = null) {
+function nativeRun(name, script, files = {}, time = null, settings = {}) {
   const dir = path.join(work, name);
   fs.mkdirSync(dir);
   fs.copyFileSync(env('QMX_PROGRAM'), path.join(dir, 'QMX_DEMO.EXE'));
@@ -49,6 +49,7 @@ function nativeRun(name, script, files = {}, time = null) {
   const plain = Object.fromEntries(Object.entries(process.env).filter(([k]) => !k.startsWith('QMX_')));
   const e = { ...plain, QMX_HOST: 'headless', QMX_INPUT: path.join(dir, 'script.txt'), QMX_SNAPSHOTS: dir };
   if (time) e.QMX_TIME = time;
+  Object.assign(e, settings);
   const r = spawnSync(path.join(dir, 'QMX_DEMO.EXE'), [], { cwd: dir, env: e, encoding: 'utf8' });
   assert.equal(r.status, 3, 'the native run ends with its script: ' + r.stderr);
   return dir;
@@ -205,6 +206,29 @@ test('the editor draws an ellipse by mouse, and F10 shows it in depth in the dot
     const at = points.map((p, i) => [p, found[i]]).filter(([p]) => p[2] === level);
     assert.ok(at.filter(([, f]) => f === level).length >= at.length * 0.8, 'most runs give level ' + level);
   }
+  await context.close();
+});
+
+test('a stereogram printed to LPT1 can be downloaded from C: while the program runs on', async () => {
+  const native = nativeRun('printer', 'key Space\nkey Esc\nkey Down x8\nkey Enter\nclick 62 14\nclick 200 150\nclick 400 300\n' +
+    'key Esc\nkey Home\nkey Down x6\nkey Enter\nwait 50\n', {}, null, { QMX_LPT1: 'PRINTER.PRN' });
+  const want = fs.readFileSync(path.join(native, 'PRINTER.PRN'));
+  const context = await browser.newContext();
+  const page = await openPage(context);
+  await keys(page, ...toEditor);
+  for (const [x, y] of [[62, 14], [200, 150], [400, 300]]) {
+    await clickAt(page, x, y);
+    await page.waitForTimeout(150);
+  }
+  await keys(page, 'Escape', 'Home', ...Array(6).fill('ArrowDown'), 'Enter');
+  await waitForFile(page, 'PRINTER.PRN');
+  // Printed in full: the LaserJet's raster has the same length whatever the dots; the
+  // set-up commands before the first row are the same bytes.
+  await page.waitForFunction((n) => window.qmxPage.workshop.FS.stat('/c/PRINTER.PRN').size === n, want.length, { timeout: 30000 });
+  const got = await download(page, 'PRINTER.PRN');
+  assert.equal(got.length, want.length);
+  assert.deepEqual(got.subarray(0, 34), want.subarray(0, 34));
+  assert.equal(await page.evaluate(() => window.qmxPage.exitCode), null, 'the program runs on');
   await context.close();
 });
 

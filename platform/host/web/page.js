@@ -189,6 +189,18 @@
         return result;
       };
     }
+    // A file the program keeps open (the printer port's) is stored, and listed, once
+    // half a second has passed without a write to it.
+    const plainWrite = FS.write;
+    let quiet = null;
+    FS.write = function (stream, ...args) {
+      const written = plainWrite.call(FS, stream, ...args);
+      if (stream.path && stream.path.startsWith('/c/')) {
+        clearTimeout(quiet);
+        quiet = setTimeout(persist, 500);
+      }
+      return written;
+    };
     // Without IndexedDB (some private windows) C: is a folder in memory.
     let db = null;
     try { db = window.indexedDB; } catch (e) {}
