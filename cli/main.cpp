@@ -52,6 +52,9 @@ int main(int argc, char** argv) {
     if (standardInputs > 1) return usage("standard input can be read only once");
 
     const bool toStdout = o.output == "-";
+    // As compressors do: a picture's bytes are no use on a terminal.
+    if (toStdout && isatty(STDOUT_FILENO))
+        return usage("will not write a picture to a terminal; redirect standard output (> out.png) or give -o FILE");
     const bool folder = !toStdout && (o.inputs.size() > 1 || o.output.back() == '/' || isDirectory(o.output));
     if (toStdout && o.inputs.size() > 1) return usage("several pictures cannot all go to standard output; give -o DIR/");
     const OutputKind* kind = nullptr;
@@ -82,6 +85,18 @@ int main(int argc, char** argv) {
         }
         jobs.push_back(j);
     }
+    // An output that is one of the inputs (or the pattern) would lose that file: such a
+    // job is refused before anything is written; the others go on.
+    std::vector<std::string> readFrom = o.inputs;
+    if (!o.pattern.empty()) readFrom.push_back(o.pattern);
+    for (Job& j : jobs)
+        for (const std::string* path : {&j.output, &j.reveal})
+            if (j.refused.empty() && !path->empty() && *path != "-")
+                for (const std::string& in : readFrom)
+                    if (in != "-" && sameFile(*path, in)) {
+                        j.refused = "the output " + *path + " is the file " + in + " itself; nothing was written";
+                        break;
+                    }
     if (folder)
         if (std::string fault = makeFolder(o.output); !fault.empty()) return usage(fault);
     if (revealFolder)
@@ -97,6 +112,8 @@ int main(int argc, char** argv) {
     s.fusionDots = o.fusionDots;
     s.scaleToFit = o.scaleToFit;
     s.depth = o.depth;
+    s.depthFraction = o.depthFraction;
+    run.reading = static_cast<Reading>(o.reading);
     s.relative = o.relative;
     s.quantumShift = o.quantumShift;
     s.levels = o.levels;

@@ -72,6 +72,16 @@ std::optional<std::string> levels(Options& o, const std::string& v) {
     return std::nullopt;
 }
 
+std::optional<std::string> depthFraction(Options& o, const std::string& v) {
+    double f = 0;
+    const char* end = v.data() + v.size();
+    auto [p, ec] = std::from_chars(v.data(), end, f);
+    if (v.empty() || ec != std::errc() || p != end || !(f > 0 && f < 1))
+        return "--depth-fraction must be a number between 0 and 1 (such as 0.25), not '" + v + "'";
+    o.depthFraction = f;
+    return std::nullopt;
+}
+
 std::optional<std::string> size(Options& o, const std::string& v) {
     const std::size_t x = v.find_first_of("xX");
     long w = 0, h = 0;
@@ -94,8 +104,8 @@ std::optional<std::string> flag(bool& b) {
     return std::nullopt;
 }
 
-const std::array<OptionRow, 20>& optionRows() {
-    static const std::array<OptionRow, 20> rows = {{
+const std::array<OptionRow, 23>& optionRows() {
+    static const std::array<OptionRow, 23> rows = {{
         // long name, short name, takes a value, what it sets
         {"output", 'o', true, [](Options& o, const std::string& v) { o.output = v; return std::optional<std::string>(); }},
         {"format", 'f', true, [](Options& o, const std::string& v) { o.format = v; return std::optional<std::string>(); }},
@@ -108,6 +118,9 @@ const std::array<OptionRow, 20>& optionRows() {
         {"fusion-dots", 0, false, [](Options& o, const std::string&) { return flag(o.fusionDots); }},
         {"scale-to-fit", 0, false, [](Options& o, const std::string&) { return flag(o.scaleToFit); }},
         {"depth", 'd', true, [](Options& o, const std::string& v) { return intOption(v, 1, 255, "--depth", o.depth); }},
+        {"depth-fraction", 0, true, depthFraction},
+        {"level-picture", 0, false, [](Options& o, const std::string&) { o.reading = 1; return std::optional<std::string>(); }},
+        {"depth-map", 0, false, [](Options& o, const std::string&) { o.reading = 0; return std::optional<std::string>(); }},
         {"map", 0, true, map},
         {"quantum", 0, true, quantum},
         {"levels", 0, true, levels},
@@ -174,6 +187,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& o) {
         }
         if (auto fault = row->set(o, value.value_or(""))) return fault;
     }
+    if (o.depth && o.depthFraction > 0) return "--depth and --depth-fraction both set the depth; give one of them";
     return std::nullopt;
 }
 

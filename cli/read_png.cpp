@@ -37,7 +37,7 @@ void onWarning(png_structp, png_const_charp) {}
 // Everything made between setjmp and the end lives in the caller's objects, which
 // outlive a longjmp back here.
 bool decode(png_structp png, png_infop info, Source& source, Picture& p, std::vector<uint8_t>& rows,
-            std::vector<png_bytep>& pointers) {
+            std::vector<png_bytep>& pointers, Reading reading) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, &source, readBytes);
     // The size is judged below, with a plainer fault than libpng's own limit gives.
@@ -106,18 +106,42 @@ bool decode(png_structp png, png_infop info, Source& source, Picture& p, std::ve
     }
     if (palette) {
         const uint8_t* n = p.samples.bytes();
-        if (const uint8_t* high = std::find_if(n, n + count, [](uint8_t v) { return v > 15; }); high != n + count) {
+        const uint8_t* high = std::find_if(n, n + count, [](uint8_t v) { return v > 15; });
+        // More than 16 colours is what editors write for any picture: a depth map by
+        // the grey of each colour, transparency darkening it as for other pictures.
+        if (reading == Reading::depthMap || (reading == Reading::byKind && high != n + count)) {
+            png_colorp colours = nullptr;
+            int entries = 0;
+            png_get_PLTE(png, info, &colours, &entries);
+            png_bytep alphas = nullptr;
+            int alphaCount = 0;
+            if (png_get_valid(png, info, PNG_INFO_tRNS)) png_get_tRNS(png, info, &alphas, &alphaCount, nullptr);
+            uint8_t grey[256] = {};
+            for (int i = 0; i < entries && i < 256; ++i) {
+                const uint32_t a = i < alphaCount ? alphas[i] : 255;
+                grey[i] = static_cast<uint8_t>((greyOf(colours[i].red, colours[i].green, colours[i].blue) * a + 127) / 255);
+            }
+            Picture g;
+            g.kind = Picture::Kind::grey;
+            g.width = p.width;
+            g.height = p.height;
+            g.maxValue = 255;
+            uint8_t* out = g.samples.makeBytes(count);
+            for (std::size_t i = 0; i < count; ++i) out[i] = grey[n[i]];
+            p = std::move(g);
+        } else if (high != n + count) {
             source.fault = "palette picture uses colour number " + std::to_string(*high) + "; colour numbers stop at 15";
             return false;
         }
     }
-    png_read_end(png, nullptr);
+    // The rest of the file is not read: a stream that goes on after the picture (data
+    // past its end, chunks after it) costs nothing.
     return true;
 }
 
 }  // namespace
 
-std::string readPng(const FileBytes& bytes, Picture& into) {
+std::string readPng(const FileBytes& bytes, Picture& into, Reading reading) {
     // The size first, from the header chunk that must come first, so that a header that
     // claims a huge picture is refused before anything else is read.
     if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
@@ -133,7 +157,7 @@ std::string readPng(const FileBytes& bytes, Picture& into) {
     std::vector<uint8_t> rows;
     std::vector<png_bytep> pointers;
     Picture work;
-    const bool ok = info && decode(png, info, source, work, rows, pointers);
+    const bool ok = info && decode(png, info, source, work, rows, pointers, reading);
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (!ok) return source.fault.empty() ? "damaged PNG" : source.fault;
     into = std::move(work);
