@@ -77,7 +77,7 @@ TEST_F(Cli, ABatchGoesOnPastItsBadFiles) {
         const char* fault;
     };
     const Bad bad[] = {{"damaged.png", "damaged PNG"}, {"huge.png", "100000 x 100000"}, {"empty.pgm", "no pixels"},
-                       {"short.pgm", "ends early"}, {"broken.pcx", ""}, {"text.png", "not a PNG, PGM, PPM or PCX"},
+                       {"short.pgm", "ends early"}, {"broken.pcx", ""}, {"text.png", "not a PNG, PGM, PPM, PCX, JPEG or TIFF"},
                        {"missing.png", "cannot open"}, {"folder.pgm", "is a folder"}};
     std::vector<std::string> args = {"good1.pgm"};
     for (const Bad& b : bad) args.push_back(b.file);
