@@ -18,6 +18,7 @@ namespace {
 constexpr std::size_t max_input_bytes = std::size_t{1} << 30;     // of a stream, read into memory
 constexpr uint64_t max_mapped_bytes = uint64_t{64} << 30;          // of a file
 constexpr std::size_t populated_bytes = std::size_t{256} << 20;    // faulted in at once
+constexpr std::size_t first_bytes = std::size_t{16} << 20;         // of a larger file
 
 std::string failure(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -108,7 +109,7 @@ std::string readWholeFile(const std::string& path, FileBytes& out) {
     const std::size_t size = static_cast<std::size_t>(st.st_size);
     void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | (size <= populated_bytes ? MAP_POPULATE : 0), fd, 0);
     if (map == MAP_FAILED) return readStream(fd, out);
-    if (size > populated_bytes) static_cast<void>(madvise(map, populated_bytes, MADV_POPULATE_READ));
+    if (size > populated_bytes) static_cast<void>(madvise(map, first_bytes, MADV_POPULATE_READ));
     static std::string name;
     name = standardInput ? "standard input" : path;
     mappedFileName = name.c_str();
@@ -131,9 +132,13 @@ std::string OutputFile::fault(int error) const { return "cannot write " + path_ 
 namespace {
 
 // The file a path leads to through its symbolic links (which may not exist yet: a link
-// to a file still to be made).
-std::string followLinks(std::string path) {
+// to a file still to be made). `stdoutOnTheWay`: one of the links on the way is a name
+// of standard output.
+std::string followLinks(std::string path, bool* stdoutOnTheWay = nullptr) {
+    const std::string self = "/proc/" + std::to_string(getpid()) + "/fd/1";
     for (int hop = 0; hop < 40; ++hop) {
+        if (stdoutOnTheWay && (path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1" || path == self))
+            *stdoutOnTheWay = true;
         struct stat st{};
         if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
         std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4095) + 1);
@@ -155,7 +160,17 @@ std::string quietWhenClosed(int error, const std::string& fault) {
 
 std::string OutputFile::open() {
     if (path_ == "-") return "";
-    // A device or a pipe (/dev/stdout, a FIFO) is written as it is: it stays what it was.
+    // Standard output by another name (/dev/stdout), whatever it is: this process keeps
+    // it under another descriptor, since its own output goes to standard error.
+    bool isStdout = false;
+    followLinks(path_, &isStdout);
+    if (isStdout) {
+        fd_ = fcntl(stdoutFd_, F_DUPFD_CLOEXEC, 0);
+        if (fd_ < 0) return fault(errno);
+        direct_ = true;
+        return "";
+    }
+    // A device or a pipe (a FIFO, /dev/null) is written as it is: it stays what it was.
     struct stat st{};
     if (stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
         fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
@@ -280,6 +295,11 @@ std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& 
 bool isDirectory(const std::string& path) {
     struct stat st{};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isDeviceOrPipe(const std::string& path) {
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

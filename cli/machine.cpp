@@ -82,6 +82,16 @@ void onStopSignal(int signal) {
 }  // namespace
 
 std::string startMachine(const char* argv0, bool workFolderNeeded) {
+    // A stop signal waits until the folder is made and the handler that removes it is
+    // in place.
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, signal);
+    sigprocmask(SIG_BLOCK, &stops, &before);
+    struct Unblock {
+        sigset_t* mask;
+        ~Unblock() { sigprocmask(SIG_SETMASK, mask, nullptr); }
+    } unblock{&before};
     std::string driveC;
     if (workFolderNeeded) {
         const char* tmp = std::getenv("TMPDIR");

@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
         kind = outputKindNamed("png");
     } else {
         kind = outputKindForFile(o.output);
+        // A device or a pipe has no extension to tell: PNG, as for standard output.
+        if (!kind && isDeviceOrPipe(o.output)) kind = outputKindNamed("png");
         if (!kind) return usage("cannot tell the format from '" + o.output + "'; give --format (tessarix --formats lists them)");
     }
     const bool revealFolder = !o.reveal.empty() && o.reveal != "-" &&
