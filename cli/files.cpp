@@ -297,6 +297,12 @@ bool isDirectory(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool namesStandardOutput(const std::string& path) {
+    bool found = false;
+    followLinks(path, &found);
+    return found;
+}
+
 bool isDeviceOrPipe(const std::string& path) {
     struct stat st{};
     return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);

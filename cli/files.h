@@ -66,6 +66,8 @@ std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& 
 bool isDirectory(const std::string& path);
 // Whether the path names an existing device, pipe or socket (through its links).
 bool isDeviceOrPipe(const std::string& path);
+// Whether the path is standard output by another name (/dev/stdout, or a link to it).
+bool namesStandardOutput(const std::string& path);
 // Whether both paths name one existing file (through links, hard or symbolic).
 bool sameFile(const std::string& a, const std::string& b);
 // Makes the folder and the ones above it; "" or the fault.

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
 
     const bool toStdout = o.output == "-";
     // As compressors do: a picture's bytes are no use on a terminal.
-    if (toStdout && isatty(STDOUT_FILENO))
+    if ((toStdout || namesStandardOutput(o.output)) && isatty(STDOUT_FILENO))
         return usage("will not write a picture to a terminal; redirect standard output (> out.png) or give -o FILE");
     const bool folder = !toStdout && (o.inputs.size() > 1 || o.output.back() == '/' || isDirectory(o.output));
     if (toStdout && o.inputs.size() > 1) return usage("several pictures cannot all go to standard output; give -o DIR/");
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     } else {
         kind = outputKindForFile(o.output);
         // A device or a pipe has no extension to tell: PNG, as for standard output.
-        if (!kind && isDeviceOrPipe(o.output)) kind = outputKindNamed("png");
+        if (!kind && (isDeviceOrPipe(o.output) || namesStandardOutput(o.output))) kind = outputKindNamed("png");
         if (!kind) return usage("cannot tell the format from '" + o.output + "'; give --format (tessarix --formats lists them)");
     }
     const bool revealFolder = !o.reveal.empty() && o.reveal != "-" &&

@@ -56,7 +56,7 @@ bool decode(png_structp png, png_infop info, Source& source, Picture& p, std::ve
         if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
         if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
     }
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const int channels = png_get_channels(png, info);
     const int bits = png_get_bit_depth(png, info);
@@ -72,24 +72,28 @@ bool decode(png_structp png, png_infop info, Source& source, Picture& p, std::ve
     const std::size_t count = p.sampleCount();
     // Bytes without alpha are the samples as libpng gives them: decoded in place.
     const bool inPlace = bits == 8 && !alpha;
-    uint8_t* target = nullptr;
     if (inPlace) {
-        target = p.samples.makeBytes(count);
+        uint8_t* target = p.samples.makeBytes(count);
+        pointers.resize(h);
+        for (png_uint_32 y = 0; y < h; ++y) pointers[y] = target + rowBytes * y;
+        png_read_image(png, pointers.data());
     } else {
-        rows.resize(rowBytes * h);
-        target = rows.data();
-    }
-    pointers.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) pointers[y] = target + rowBytes * y;
-    png_read_image(png, pointers.data());
-
-    if (!inPlace) {
+        // Each row as libpng gives it becomes the picture's samples: a whole picture of
+        // rows only where interlacing spreads a row over the passes.
         const int out = p.channels();
         uint8_t* bytesOut = bits == 16 ? nullptr : p.samples.makeBytes(count);
         uint16_t* wordsOut = bits == 16 ? p.samples.makeWords(count) : nullptr;
+        const bool whole = passes > 1;
+        rows.resize(whole ? rowBytes * h : rowBytes);
+        if (whole) {
+            pointers.resize(h);
+            for (png_uint_32 y = 0; y < h; ++y) pointers[y] = rows.data() + rowBytes * y;
+            png_read_image(png, pointers.data());
+        }
         std::size_t i = 0;
         for (png_uint_32 y = 0; y < h; ++y) {
-            const uint8_t* row = pointers[y];
+            const uint8_t* row = whole ? pointers[y] : rows.data();
+            if (!whole) png_read_row(png, rows.data(), nullptr);
             for (png_uint_32 x = 0; x < w; ++x) {
                 auto sample = [&](int c) -> uint32_t {
                     const std::size_t k = static_cast<std::size_t>(x) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c);
