@@ -10,6 +10,7 @@
 
 #include "cli/batch.h"
 #include "cli/files.h"
+#include "cli/memory_need.h"
 #include "cli/options.h"
 #include "cli/output_kinds.h"
 
@@ -126,7 +127,14 @@ int main(int argc, char** argv) {
 
     // One file needs no workers, nor the count of cores, which is read from a file.
     const long cores = o.jobs || jobs.size() == 1 ? 1 : sysconf(_SC_NPROCESSORS_ONLN);
-    const int workers = o.jobs ? o.jobs : static_cast<int>(cores > 0 ? cores : 1);
+    int workers = o.jobs ? o.jobs : static_cast<int>(cores > 0 ? cores : 1);
+    // No more at once than the memory holds: large pictures would otherwise push the
+    // machine into swap or the out-of-memory killer.
+    if (workers > 1 && jobs.size() > 1) {
+        std::vector<uint64_t> needs;
+        for (const Job& j : jobs) needs.push_back(j.input == "-" ? 0 : memoryNeed(j.input));
+        workers = workersThatFit(workers, availableMemory(), needs);
+    }
     const bool progress = !o.quiet && jobs.size() > 1 && isatty(STDERR_FILENO);
     return runBatch(jobs, run, workers, progress, argv[0]);
 }
