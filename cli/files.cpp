@@ -60,29 +60,27 @@ void onLostPage(int) {
     _exit(1);
 }
 
-// From a pipe or a terminal: into a block that grows, never filled in advance.
+// From a pipe or a terminal: into address space reserved for the largest input, whose
+// pages become memory only as bytes arrive. Nothing is copied, and a stream that never
+// ends stops at the limit having taken no more than the limit.
 std::string readStream(int fd, FileBytes& out) {
-    std::unique_ptr<uint8_t, decltype(&std::free)> block(nullptr, &std::free);
-    std::size_t capacity = 0, size = 0;
+    const std::size_t reserved = max_input_bytes + 65536;
+    void* block = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (block == MAP_FAILED) return "not enough memory to read the file";
+    std::shared_ptr<const void> owner(block, [reserved](const void* p) { munmap(const_cast<void*>(p), reserved); });
+    auto* bytes = static_cast<uint8_t*>(block);
+    std::size_t size = 0;
     for (;;) {
-        // Never more than the limit and one byte, however long the stream goes on.
-        if (capacity - size < 65536 && capacity <= max_input_bytes) {
-            capacity = std::min(std::max<std::size_t>(capacity * 2, std::size_t{1} << 18), max_input_bytes + 1);
-            auto* grown = static_cast<uint8_t*>(std::realloc(block.get(), capacity));
-            if (!grown) return "not enough memory to read the file";
-            static_cast<void>(block.release());
-            block.reset(grown);
-        }
-        const ssize_t n = ::read(fd, block.get() + size, capacity - size);
+        const ssize_t n = ::read(fd, bytes + size, std::min<std::size_t>(reserved - size, std::size_t{1} << 20));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return failure("cannot read");
         if (n == 0) break;
         size += static_cast<std::size_t>(n);
         if (size > max_input_bytes) return "the file is larger than 1 GiB";
     }
-    out.bytes = block.get();
+    out.bytes = bytes;
     out.count = size;
-    out.owner = std::shared_ptr<const void>(block.release(), [](const void* p) { std::free(const_cast<void*>(p)); });
+    out.owner = std::move(owner);
     return "";
 }
 
