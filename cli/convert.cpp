@@ -177,7 +177,9 @@ void setPassGeometry(const Canvas& c) {
 
 std::string messageFault(const Canvas& c) {
     if (shown(0)) return "not enough memory for a picture of " + std::to_string(c.width) + " x " + std::to_string(c.height);
-    if (shown(20)) return "the levels are too great to convert with strip width " + std::to_string(c.stripWidth);
+    if (shown(20))
+        return "the levels are too great to convert with strip width " + std::to_string(c.stripWidth) +
+               " (for a picture from another program, try --map absolute)";
     return "";
 }
 
