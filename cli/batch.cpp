@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -194,7 +195,14 @@ bool jobsNeedWorkFolder(const std::vector<Job>& jobs, const RunSettings& run) {
     if (needsWorkFolder(run, &plain)) return true;
     for (const Job& j : jobs) {
         if (j.input == "-") return true;
-        const int fd = ::open(j.input.c_str(), O_RDONLY | O_CLOEXEC);
+        // Only a file is looked into: a pipe would wait for its writer here, and lose
+        // the byte read for the worker that reads it.
+        const int fd = ::open(j.input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat st{};
+        if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(fd);
+            return true;
+        }
         uint8_t first = 0;
         const bool read = fd >= 0 && ::read(fd, &first, 1) == 1;
         if (fd >= 0) ::close(fd);

@@ -78,10 +78,15 @@ bool jpegShape(const uint8_t* h, std::size_t n, Shape& s) {
 
 uint64_t memoryNeed(const std::string& path) {
     constexpr uint64_t base = uint64_t{32} << 20;  // the virtual PC, buffers, libraries
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A pipe is not waited for here: its picture is counted when it comes.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return base;
     struct stat st{};
-    const uint64_t fileBytes = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return base;
+    }
+    const uint64_t fileBytes = static_cast<uint64_t>(st.st_size);
     uint8_t head[65536];
     const ssize_t got = pread(fd, head, sizeof head, 0);
     ::close(fd);

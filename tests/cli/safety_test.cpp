@@ -103,14 +103,16 @@ TEST_F(Cli, DevicesAndPipesAreWrittenStraight) {
 }
 
 // Stopped by SIGTERM, SIGINT or SIGHUP while it converts (in a batch of workers or one
-// file alone), the run takes its work folders with it.
+// file alone), the run takes its work folders with it. The run is held in the middle by
+// a pipe: an input that nobody writes, an output that nobody reads.
 TEST_F(Cli, AStoppedRunLeavesNoWorkFolder) {
     std::string inputs;
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const std::string name = "s" + std::to_string(i) + ".pgm";
         dir.write(name, pgm(640, 480, [i](int x, int y) { return (x * i + y) & 0xFF; }));
         inputs += name + " ";
     }
+    ASSERT_EQ(mkfifo(file("nobody-writes").c_str(), 0600), 0);
     ASSERT_EQ(mkfifo(file("nobody-reads").c_str(), 0600), 0);
     struct Case {
         const char* signal;
@@ -118,18 +120,17 @@ TEST_F(Cli, AStoppedRunLeavesNoWorkFolder) {
         std::string args;
     };
     const Case cases[] = {
-        {"TERM", 15, inputs + "-o out/ --format ps -j 2"},
-        {"HUP", 1, inputs + "-o out/ --format ps -j 2"},
-        // One file alone, held at its output: a pipe that nobody reads.
+        {"TERM", 15, inputs + "nobody-writes -o out/ --format ps -j 2"},
+        {"HUP", 1, "nobody-writes " + inputs + "-o out/ --format ps -j 3"},
         {"INT", 2, "s1.pgm -o nobody-reads --format ps"},
     };
     for (const Case& c : cases) {
         dir.write("tmp/.keep", "");
-        // Started, then signalled once a work folder exists; what is left is listed as
-        // soon as the run has ended.
+        // Signalled once a work folder exists and the pipe holds the run; what is left
+        // is listed as soon as the run has ended.
         const std::string script = "TMPDIR=$PWD/tmp \"$T\" " + c.args + " 2>/dev/null & pid=$!; n=0; "
                                    "until ls tmp | grep -q tessarix- || [ $n -gt 500 ]; do sleep 0.01; n=$((n+1)); done; "
-                                   "kill -" + c.signal + " $pid; wait $pid; echo \"status $?\"; ls -A tmp";
+                                   "sleep 0.2; kill -" + c.signal + " $pid; wait $pid; echo \"status $?\"; ls -A tmp";
         const ProgramRun run = shell(script, dir.path());
         // Ended by the signal itself: 128 + its number.
         EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "status " + std::to_string(128 + c.number)) << c.signal << " " << run.out;
