@@ -32,9 +32,11 @@ TEST_F(Cli, BadUsageIsOneLineAndExitTwo) {
     dir.write("a.pgm", pgm(64, 64, [](int, int) { return 0; }));
     dir.write("b.pgm", pgm(64, 64, [](int, int) { return 0; }));
     dir.write("screen.pgm", pgm(640, 480, [](int, int) { return 0; }));
+    dir.write("cga.pgm", pgm(320, 200, [](int, int) { return 0; }));
     const UsageCase cases[] = {
         {{"screen.pgm", "-o", "x.png", "--strip", "48"}, "tessarix: screen.pgm: --strip 48 does not divide the 640-pixel screen"},
         {{"screen.pgm", "-o", "x.tif", "--strip", "56"}, "does not divide"},
+        {{"cga.pgm", "-o", "x.png", "--strip", "24"}, "the 320-pixel screen; it takes 8, 16, 32, 40, 64, 80\n"},
         {{"a.pgm", "-o", "x.png", "--depth-fraction", "1"}, "--depth-fraction must be a number between 0 and 1"},
         {{"a.pgm", "-o", "x.png", "--depth-fraction", "0"}, "--depth-fraction must be"},
         {{"a.pgm", "-o", "x.png", "--depth-fraction", "quarter"}, "--depth-fraction must be"},

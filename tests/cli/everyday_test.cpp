@@ -226,6 +226,47 @@ TEST_F(Cli, ImageMagickPicturesConvert) {
     }
 }
 
+// Every way a PNG can hold the same depths (bit depths 4 to 16, grey, grey and alpha,
+// colour, colour and alpha, a packed palette, interlaced) gives the stereogram the same
+// depths give as a PGM.
+TEST_F(Cli, EveryPngStorageGivesTheSameBytes) {
+    // Greys that 4 bits hold exactly: 0, 4, 8, 11 and 15 of 15.
+    auto grey = [](int x, int y) {
+        static constexpr int greys[5] = {0, 68, 136, 187, 255};
+        if (y < 48 || y >= 432 || x < 128) return 0;
+        return greys[1 + std::min((x - 128) * 4 / 512, 3)];
+    };
+    dir.write("map.pgm", pgm(640, 480, grey));
+    ASSERT_EQ(tessarix({"map.pgm", "-o", "expected.png", "--seed", "8"}).exit_code, 0);
+    struct Case {
+        int colourType, bitDepth;
+        bool interlaced;
+    };
+    const Case cases[] = {{0, 4, false}, {0, 8, false}, {0, 16, false}, {4, 8, false}, {4, 16, false}, {2, 8, false},
+                          {6, 16, false}, {3, 4, false}, {0, 8, true},   {2, 16, true},  {3, 8, true}};
+    for (const Case& c : cases) {
+        const std::string what = "colour type " + std::to_string(c.colourType) + ", " + std::to_string(c.bitDepth) + " bits" +
+                                 (c.interlaced ? ", interlaced" : "");
+        std::vector<std::string> make = {imagemagick(), file("map.pgm")};
+        if (c.colourType == 4 || c.colourType == 6) make.insert(make.end(), {"-alpha", "on"});
+        if (c.interlaced) make.insert(make.end(), {"-interlace", "PNG"});
+        make.insert(make.end(), {"-define", "png:color-type=" + std::to_string(c.colourType), "-define",
+                                 "png:bit-depth=" + std::to_string(c.bitDepth), file("map.png")});
+        ASSERT_EQ(run_program(make, {}, dir.path()).exit_code, 0) << what;
+        const std::string png = dir.read("map.png");
+        ASSERT_GT(png.size(), 29u);
+        ASSERT_EQ(png[24], c.bitDepth) << what;  // what ImageMagick wrote
+        ASSERT_EQ(png[25], c.colourType) << what;
+        ASSERT_EQ(png[28], c.interlaced ? 1 : 0) << what;
+        // A palette of five colours is a level picture unless told otherwise.
+        std::vector<std::string> args = {"map.png", "-o", "out.png", "--seed", "8"};
+        if (c.colourType == 3) args.push_back("--depth-map");
+        const ProgramRun run = tessarix(args);
+        ASSERT_EQ(run.exit_code, 0) << what << ": " << run.err;
+        EXPECT_TRUE(dir.read("out.png") == dir.read("expected.png")) << what;
+    }
+}
+
 // A palette of up to 16 colours is a level picture unless --depth-map says otherwise; a
 // grey picture is a depth map unless --level-picture makes its greys colour numbers.
 TEST_F(Cli, LevelPictureAndDepthMapCanBeForced) {

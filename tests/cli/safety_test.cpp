@@ -67,7 +67,10 @@ TEST_F(Cli, ASymbolicLinkReplacesItsTarget) {
     dir.write("pictures/target.png", "the older file");
     ASSERT_EQ(::symlink("pictures/target.png", file("link.png").c_str()), 0);
     ASSERT_EQ(::symlink("pictures/new.png", file("dangling.png").c_str()), 0);
-    for (const char* link : {"link.png", "dangling.png"}) {
+    // A relative link's target lies beside the link, not beside the current folder.
+    dir.write("pictures/inner.png", "the older file too");
+    ASSERT_EQ(::symlink("inner.png", file("pictures/beside.png").c_str()), 0);
+    for (const char* link : {"link.png", "dangling.png", "pictures/beside.png"}) {
         const ProgramRun run = tessarix({"map.pgm", "-o", link, "--seed", "2"});
         ASSERT_EQ(run.exit_code, 0) << run.err;
         struct stat st{};
@@ -76,9 +79,10 @@ TEST_F(Cli, ASymbolicLinkReplacesItsTarget) {
     }
     EXPECT_TRUE(dir.read("pictures/target.png") == dir.read("plain.png"));
     EXPECT_TRUE(dir.read("pictures/new.png") == dir.read("plain.png"));
+    EXPECT_TRUE(dir.read("pictures/inner.png") == dir.read("plain.png"));
     std::vector<std::string> inside = folder("pictures");
     std::sort(inside.begin(), inside.end());
-    EXPECT_EQ(inside, (std::vector<std::string>{"new.png", "target.png"}));
+    EXPECT_EQ(inside, (std::vector<std::string>{"beside.png", "inner.png", "new.png", "target.png"}));
 }
 
 // A device or a named pipe is written straight through: a link to /dev/stdout gives the
