@@ -267,6 +267,26 @@ TEST_F(Cli, EveryPngStorageGivesTheSameBytes) {
     }
 }
 
+// A 16-bit PNG keeps its low bytes: values that only they tell apart (0xA700 and
+// 0xA7A7) lie at different levels of the strip's 63, as they do in a 16-bit PGM.
+TEST_F(Cli, SixteenBitPngKeepsItsLowBytes) {
+    std::string map = "P5\n640 480\n65535\n";
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const int v = y < 48 || x < 128 ? 0 : x < 384 ? 0xA700 : 0xA7A7;
+            map += {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
+        }
+    dir.write("map16.pgm", map);
+    ASSERT_EQ(run_program({imagemagick(), file("map16.pgm"), "-define", "png:color-type=0", "-define", "png:bit-depth=16",
+                           file("map16.png")},
+                          {}, dir.path())
+                  .exit_code,
+              0);
+    ASSERT_EQ(tessarix({"map16.pgm", "-o", "a.png", "--seed", "2", "--depth", "255"}).exit_code, 0);
+    ASSERT_EQ(tessarix({"map16.png", "-o", "b.png", "--seed", "2", "--depth", "255"}).exit_code, 0);
+    EXPECT_TRUE(dir.read("a.png") == dir.read("b.png"));
+}
+
 // A palette of up to 16 colours is a level picture unless --depth-map says otherwise; a
 // grey picture is a depth map unless --level-picture makes its greys colour numbers.
 TEST_F(Cli, LevelPictureAndDepthMapCanBeForced) {

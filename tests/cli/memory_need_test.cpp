@@ -21,7 +21,7 @@ TEST(MemoryNeed, CountsThePicturesSamplesFromTheHeader) {
     std::string png = std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
     const Case cases[] = {
         {"grey16.pgm", "P5\n8192 8192\n65535\n", 8192ull * 8192 * 2},
-        {"colour.ppm", "P6 # made here\n4000 3000 255\n", 4000ull * 3000 * 3},
+        {"colour.ppm", "P6 # made here\n8000 6000 255\n", 8000ull * 6000 * 3},
         {"rgb16.png", png + std::string("\0\0\x20\0\0\0\x20\0\x10\x02\0\0\0", 13), 8192ull * 8192 * 6},
         {"grey8.png", png + std::string("\0\0\x20\0\0\0\x20\0\x08\x00\0\0\0", 13), 8192ull * 8192},
     };

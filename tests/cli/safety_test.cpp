@@ -70,7 +70,9 @@ TEST_F(Cli, ASymbolicLinkReplacesItsTarget) {
     // A relative link's target lies beside the link, not beside the current folder.
     dir.write("pictures/inner.png", "the older file too");
     ASSERT_EQ(::symlink("inner.png", file("pictures/beside.png").c_str()), 0);
-    for (const char* link : {"link.png", "dangling.png", "pictures/beside.png"}) {
+    // An absolute one is taken as it is.
+    ASSERT_EQ(::symlink(file("far.png").c_str(), file("pictures/far.png").c_str()), 0);
+    for (const char* link : {"link.png", "dangling.png", "pictures/beside.png", "pictures/far.png"}) {
         const ProgramRun run = tessarix({"map.pgm", "-o", link, "--seed", "2"});
         ASSERT_EQ(run.exit_code, 0) << run.err;
         struct stat st{};
@@ -80,9 +82,10 @@ TEST_F(Cli, ASymbolicLinkReplacesItsTarget) {
     EXPECT_TRUE(dir.read("pictures/target.png") == dir.read("plain.png"));
     EXPECT_TRUE(dir.read("pictures/new.png") == dir.read("plain.png"));
     EXPECT_TRUE(dir.read("pictures/inner.png") == dir.read("plain.png"));
+    EXPECT_TRUE(dir.read("far.png") == dir.read("plain.png"));
     std::vector<std::string> inside = folder("pictures");
     std::sort(inside.begin(), inside.end());
-    EXPECT_EQ(inside, (std::vector<std::string>{"beside.png", "inner.png", "new.png", "target.png"}));
+    EXPECT_EQ(inside, (std::vector<std::string>{"beside.png", "far.png", "inner.png", "new.png", "target.png"}));
 }
 
 // A device or a named pipe is written straight through: a link to /dev/stdout gives the
