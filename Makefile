@@ -3,7 +3,7 @@
 PACKAGES := cmake ninja-build g++ make pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev \
             libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xauth \
             ghostscript imagemagick libtiff-tools xdotool x11-apps python3 netpbm hyperfine hp2xx \
-            emscripten chromium nodejs
+            libjpeg62-turbo-dev libtiff-dev emscripten chromium nodejs
 JOBS := $(shell nproc)
 PREFIX ?= /usr/local
 
@@ -17,9 +17,14 @@ packages:
 build/build.ninja: | packages
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 
+# Drive C: of the workshop is a folder of the user's, made on the first run, where its
+# drawings and outputs stay through any rebuild (not build/, among CMake's folders).
+RUN_FOLDER ?= $(or $(HOME),$(CURDIR))/tessarix-workshop
+
 run: packages build/build.ninja
-	cmake --build build --target program_file
-	cd build && ./QMX_DEMO.EXE
+	cmake --build build --target program_file tessarix_program
+	@mkdir -p "$(RUN_FOLDER)"
+	cd "$(RUN_FOLDER)" && QMX_DRIVE_C="$(RUN_FOLDER)" "$(CURDIR)/build/QMX_DEMO.EXE"
 
 # The page (build-web/site): the workshop and tessarix compiled by Emscripten, on the
 # fonts, drivers and resource block of the native build.
