@@ -15,6 +15,9 @@
 
 namespace {
 
+#ifndef MADV_POPULATE_READ
+#define MADV_POPULATE_READ 22  // Linux's number; the browser's C library lacks the name
+#endif
 constexpr std::size_t max_input_bytes = std::size_t{1} << 30;     // of a stream, read into memory
 constexpr uint64_t max_mapped_bytes = uint64_t{64} << 30;          // of a file
 constexpr std::size_t populated_bytes = std::size_t{256} << 20;    // faulted in at once
@@ -64,10 +67,10 @@ void onLostPage(int) {
 // pages become memory only as bytes arrive. Nothing is copied, and a stream that never
 // ends stops at the limit having taken no more than the limit.
 std::string readStream(int fd, FileBytes& out) {
-    const std::size_t reserved = max_input_bytes + 65536;
+    constexpr std::size_t reserved = max_input_bytes + 65536;
     void* block = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (block == MAP_FAILED) return "not enough memory to read the file";
-    std::shared_ptr<const void> owner(block, [reserved](const void* p) { munmap(const_cast<void*>(p), reserved); });
+    std::shared_ptr<const void> owner(block, [](const void* p) { munmap(const_cast<void*>(p), reserved); });
     auto* bytes = static_cast<uint8_t*>(block);
     std::size_t size = 0;
     for (;;) {

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,14 +38,6 @@ void clearPcSettings() {
 // The work folder's name where a signal handler can reach it without allocating.
 char workPath[4096] = {};
 
-struct DirectoryEntry {  // as getdents64 lays it out
-    uint64_t inode;
-    int64_t offset;
-    unsigned short length;
-    unsigned char type;
-    char name[1];
-};
-
 // Only calls a signal handler may make: the folder's files, then the folder.
 void removeWorkFolderNow() {
     if (!workPath[0]) return;
@@ -57,12 +48,12 @@ void removeWorkFolderNow() {
             lseek(d, 0, SEEK_SET);
             alignas(8) char buffer[4096];
             long n = 0;
-            while ((n = syscall(SYS_getdents64, d, buffer, sizeof buffer)) > 0)
+            while ((n = getdents64(d, reinterpret_cast<struct dirent*>(buffer), sizeof buffer)) > 0)
                 for (long at = 0; at < n;) {
-                    const auto* e = reinterpret_cast<const DirectoryEntry*>(buffer + at);
-                    const bool dots = e->name[0] == '.' && (e->name[1] == 0 || (e->name[1] == '.' && e->name[2] == 0));
-                    if (!dots && unlinkat(d, e->name, 0) == 0) removed = true;
-                    at += e->length;
+                    const auto* e = reinterpret_cast<const struct dirent*>(buffer + at);
+                    const bool dots = e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0));
+                    if (!dots && unlinkat(d, e->d_name, 0) == 0) removed = true;
+                    at += e->d_reclen;
                 }
         }
         ::close(d);

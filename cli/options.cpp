@@ -1,7 +1,9 @@
 #include "cli/options.h"
 
 #include <array>
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -73,10 +75,11 @@ std::optional<std::string> levels(Options& o, const std::string& v) {
 }
 
 std::optional<std::string> depthFraction(Options& o, const std::string& v) {
-    double f = 0;
-    const char* end = v.data() + v.size();
-    auto [p, ec] = std::from_chars(v.data(), end, f);
-    if (v.empty() || ec != std::errc() || p != end || !(f > 0 && f < 1))
+    // strtod rather than from_chars: the browser build's C++ library reads no floating
+    // point with from_chars; the program never sets a locale, so '.' is the point.
+    char* end = nullptr;
+    const double f = v.empty() || std::isspace(static_cast<unsigned char>(v[0])) ? 0 : std::strtod(v.c_str(), &end);
+    if (v.empty() || !end || *end != 0 || !(f > 0 && f < 1))
         return "--depth-fraction must be a number between 0 and 1 (such as 0.25), not '" + v + "'";
     o.depthFraction = f;
     return std::nullopt;
