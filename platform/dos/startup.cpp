@@ -8,6 +8,7 @@
 #include "platform/dos/dos_call.h"
 #include "platform/dos/find_private.h"
 #include "platform/dos/locate.h"
+#include "platform/host/host.h"
 
 namespace dos {
 
@@ -109,6 +110,10 @@ std::string find_argv0(const char* host_argv0) {
 
 std::string init(const char* host_argv0) {
     reset_vectors();
+    // What an earlier start of the PC (a test's) finished takes its name first.
+    end_files();
+    // Whenever the program waits, what it finished writing meanwhile takes its name.
+    host::set_wait_handler(settle_files);
     forget_aliases();
     forget_searches();
     std::string problem = reset_drives();
