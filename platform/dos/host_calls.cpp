@@ -63,6 +63,9 @@ int open_handle(const char* dos_path, const OpenMode& mode, int& drive_out) {
                         final_path = real;
                     if (stat(final_path.c_str(), &st) != 0) return fail(call, dos_error_of(errno, true), drive);
                     fd = start_pending(at.host_dir, e->host_name, final_path, flags, static_cast<int>(st.st_mode & 07777));
+                    // A file the user may write in a folder where nothing can be created
+                    // is written in place, as before: refusing the save would be worse.
+                    if (fd < 0 && (errno == EACCES || errno == EPERM)) fd = open_retrying(host, flags);
                 } else {
                     fd = open_retrying(host, flags);
                 }

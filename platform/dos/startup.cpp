@@ -118,6 +118,12 @@ std::string init(const char* host_argv0) {
     forget_searches();
     std::string problem = reset_drives();
     std::string path = find_argv0(host_argv0);
+    // Once the program file has its name: what a run killed or crashing left beside its
+    // files goes at the next start (in other folders when they are first looked at).
+    for (int d = 0; d < drive_count; ++d) {
+        std::vector<HostEntry> entries;
+        if (drive_mapped(d) && drive_status(d) == 0) list_folder(drive_root(d), drive_root(d), entries);
+    }
     argv0 = version_major() >= argv0_from_major ? path : "";
     return problem;
 }
