@@ -1,0 +1,148 @@
+// What a conversion to a file does to the user's disk: device nodes in the output's
+// folder survive every format, a file-size limit fails the write and leaves the older
+// output whole, and a kill at any moment leaves the older file or the complete new one.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+
+#include "tests/output/file_output_fixture.h"
+
+namespace {
+
+class Saves : public FileOutput {
+protected:
+    // Runs `work` in a child process and gives back its exit code (-1 when it did not exit).
+    template <typename Work>
+    static int inChild(Work work) {
+        std::fflush(stdout);
+        const pid_t pid = ::fork();
+        if (pid == 0) ::_exit(work());
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+};
+
+// Every format that writes to a file (the printers' languages as well as the files).
+std::vector<int> fileFormats() {
+    std::vector<int> formats;
+    for (int f = 1; f < output_format_count; ++f)
+        if (outputFormats[static_cast<std::size_t>(f)].open) formats.push_back(f);
+    return formats;
+}
+
+TEST_F(Saves, DeviceNodesSurviveEveryFormat) {
+    if (::geteuid() != 0) GTEST_SKIP() << "device nodes need root";
+    bootVga();
+    drawPicture();
+    struct Node {
+        const char* host;
+        const char* dos;
+        dev_t device;
+        bool takesBytes;  // the null device takes all, the full one none
+    };
+    const Node nodes[] = {{"null", "D:\\NULL.", makedev(1, 3), true}, {"full", "D:\\FULL.", makedev(1, 7), false}};
+    for (const Node& n : nodes) {
+        ASSERT_EQ(::mknod(hostFile(n.host).c_str(), S_IFCHR | 0666, n.device), 0) << n.host;
+    }
+    for (int format : fileFormats())
+        for (const Node& n : nodes) {
+            const FileRun r = convertTo(format, 1, n.dos);
+            // A full disk is the pass's message 2; what the bit map writer could not
+            // rename over a device, its message 6.
+            if (!n.takesBytes) {
+                EXPECT_NE(r.error, 0) << format << " " << n.host;
+            }
+            struct stat st {};
+            ASSERT_EQ(::lstat(hostFile(n.host).c_str(), &st), 0) << format << " " << n.host;
+            EXPECT_TRUE(S_ISCHR(st.st_mode)) << format << " " << n.host;
+            EXPECT_EQ(st.st_rdev, n.device) << format << " " << n.host;
+        }
+    EXPECT_EQ(folder(), (std::vector<std::string>{"full", "null"}));
+}
+
+TEST_F(Saves, AFileSizeLimitKeepsTheOlderOutput) {
+    const std::string older = "the older picture";
+    for (int format : {3, 18, 25, 11}) {
+        bootVga();
+        drawPicture();
+        dir.write("out/OUT.FIL", older);
+        // 40 blocks of 512 bytes, as "ulimit -f 40": less than any of these pictures.
+        const int code = inChild([&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{40 * 512, 40 * 512};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const FileRun r = convertTo(format, 0, "D:\\OUT.FIL");
+            dos::end_files();
+            // The writer's error: the pass reports message 2 and deletes the file.
+            return r.error != 0 ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0) << format;
+        EXPECT_EQ(read("OUT.FIL"), bytesOf(older)) << format;
+        EXPECT_EQ(folder(), std::vector<std::string>{"OUT.FIL"}) << format;
+    }
+}
+
+// A child converts to OUT.TIF over an older file and is killed at a random moment of
+// the conversion: under the name there is the older file or the whole new one, never
+// anything else; what the killed run left beside it goes at the next start.
+TEST_F(Saves, AKillAtAnyMomentLeavesTheOlderFileOrTheCompleteNewOne) {
+    bootMode(settings::Adapter::cga, 0);
+    drawPicture();
+    const Bytes picture = screen();
+    const std::string older = "the older picture";
+    auto convertInChild = [&]() -> pid_t {
+        std::fflush(stdout);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const FileRun r = convertTo(25, 1, "D:\\OUT.TIF");
+            dos::settle_files();  // the pass shows the picture and waits
+            ::_exit(r.error);
+        }
+        return pid;
+    };
+    // One whole run gives the complete file and the time a conversion takes.
+    dir.write("out/OUT.TIF", older);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t whole = convertInChild();
+    int status = 0;
+    ::waitpid(whole, &status, 0);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const Bytes complete = read("OUT.TIF");
+    ASSERT_GT(complete.size(), 320u * 200 / 2);
+    ASSERT_NE(complete, bytesOf(older));
+
+    std::mt19937 random(23);
+    const long span = std::chrono::duration_cast<std::chrono::microseconds>(took).count() * 11 / 10;
+    int olderKept = 0, newMade = 0;
+    for (int run = 0; run < 60; ++run) {
+        dir.write("out/OUT.TIF", older);
+        const long after = std::uniform_int_distribution<long>(0, span)(random);
+        const pid_t pid = convertInChild();
+        const timespec pause{after / 1000000, after % 1000000 * 1000};
+        ::nanosleep(&pause, nullptr);
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        const Bytes found = read("OUT.TIF");
+        EXPECT_TRUE(found == bytesOf(older) || found == complete) << "killed after " << after << " us: " << found.size() << " bytes";
+        olderKept += found == bytesOf(older);
+        newMade += found == complete;
+    }
+    // The kills fell before and after the file took its name.
+    EXPECT_GT(olderKept, 0);
+    EXPECT_GT(newMade, 0);
+    std::memcpy(vga::pixels(), picture.data(), picture.size());
+    dos::init(program_file().c_str());  // the next start
+    EXPECT_EQ(folder(), std::vector<std::string>{"OUT.TIF"});
+}
+
+}  // namespace
