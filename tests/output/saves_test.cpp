@@ -10,9 +10,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <random>
 
 #include "tests/output/file_output_fixture.h"
+#include "tests/support/caught_file.h"
+#include "tests/support/program_run.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/settings_file.h"
 
 namespace {
 
@@ -143,6 +148,37 @@ TEST_F(Saves, AKillAtAnyMomentLeavesTheOlderFileOrTheCompleteNewOne) {
     std::memcpy(vga::pixels(), picture.data(), picture.size());
     dos::init(program_file().c_str());  // the next start
     EXPECT_EQ(folder(), std::vector<std::string>{"OUT.TIF"});
+}
+
+// The program itself under "ulimit -f 40": "Make the Tessarix" from the editor to
+// OUT.TIF over an older file (the overwrite question answered Yes) ends in message 2,
+// the older file whole and nothing beside it.
+TEST(SavesOfTheProgram, ASizeLimitIsAFullDiskForAnOutput) {
+    TempDir dir;
+    copy_program_to(dir.file("QMX_DEMO.EXE"));
+    Config c = settings_for_mode(5, 16);
+    c.outputFormat = 25;
+    c.toPrinter = 0;
+    c.sound = 0;
+    write_settings_file(dir, c);
+    const std::string older = "the older picture";
+    dir.write("OUT.TIF", older);
+    dir.write("script.txt", program_script("key Esc\nkey Down x8\nkey Enter\nclick 120 60\nclick 300 200\n" +
+                                           std::string("key Esc\nkey Down x6\nkey Enter\ntype \"OUT\"\nkey Enter\n") +
+                                           "key Enter\nsnap failed.png\nkey Enter\n"));
+    CaughtFile snapshot(dir.file("failed.png"));  // a picture of dots takes more than the limit
+    const ProgramRun run =
+        run_program(under_file_size_limit(40, {dir.file("QMX_DEMO.EXE")}),
+                    {{"QMX_INPUT", dir.file("script.txt")}, {"QMX_SNAPSHOTS", dir.path()}},
+                    dir.path());
+    EXPECT_EQ(run.exit_code, 3) << run.err;  // the script ends in the editor
+    snapshot.keep();
+    const std::optional<PngImage> message = read_png(dir.file("failed.png"));
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(screen_text::shows(*message, "write the file.  "));
+    EXPECT_EQ(dir.read("OUT.TIF"), older);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
 }
 
 }  // namespace
