@@ -128,7 +128,7 @@ TEST_F(Saves, AKillAtAnyMomentLeavesTheOlderFileOrTheCompleteNewOne) {
 
     std::mt19937 random(23);
     const long span = std::chrono::duration_cast<std::chrono::microseconds>(took).count() * 11 / 10;
-    int olderKept = 0, newMade = 0;
+    int olderKept = 0, newMade = 0, midWrite = 0;
     for (int run = 0; run < 60; ++run) {
         dir.write("out/OUT.TIF", older);
         const long after = std::uniform_int_distribution<long>(0, span)(random);
@@ -141,8 +141,13 @@ TEST_F(Saves, AKillAtAnyMomentLeavesTheOlderFileOrTheCompleteNewOne) {
         EXPECT_TRUE(found == bytesOf(older) || found == complete) << "killed after " << after << " us: " << found.size() << " bytes";
         olderKept += found == bytesOf(older);
         newMade += found == complete;
+        // Killed while writing: its data was left beside the name.
+        bool leftBeside = false;
+        for (const auto& e : std::filesystem::directory_iterator(out)) leftBeside |= e.path().filename().string()[0] == '.';
+        midWrite += leftBeside;
     }
-    // The kills fell before and after the file took its name.
+    EXPECT_GT(midWrite, 0);
+    // The kills fell while the file was written, and before and after it took its name.
     EXPECT_GT(olderKept, 0);
     EXPECT_GT(newMade, 0);
     std::memcpy(vga::pixels(), picture.data(), picture.size());
