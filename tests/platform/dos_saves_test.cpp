@@ -137,6 +137,34 @@ TEST_F(DosSavesTest, AWriteThatIsNotCompletedLeavesTheOlderFile) {
     EXPECT_EQ(c_drive.read("report.txt"), "older");
 }
 
+TEST_F(DosSavesTest, FilesTakeTheirNamesEachWhenItIsDoneWith) {
+    // Three files at once: one finished, one still open, one whose writing failed and
+    // was then written again whole (a save tried again once the disk has room).
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) c_drive.write(name, "older");
+    dos::File* open = open_with("C:\\A.TXT", "new a");
+    const int code = in_child([] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{3, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool failed = dos::fclose(open_with("C:\\C.TXT", "too long")) != 0;
+        limit.rlim_cur = RLIM_INFINITY;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool again = dos::fclose(open_with("C:\\C.TXT", "new c")) == 0;
+        dos::settle_files();
+        return (failed ? 0 : 1) | (again ? 0 : 2);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(dos::fclose(open_with("C:\\B.TXT", "new b")), 0);
+    dos::settle_files();
+    EXPECT_EQ(c_drive.read("a.txt"), "older");
+    EXPECT_EQ(c_drive.read("b.txt"), "new b");
+    EXPECT_EQ(c_drive.read("c.txt"), "new c");
+    ASSERT_EQ(dos::fclose(open), 0);
+    dos::settle_files();
+    EXPECT_EQ(c_drive.read("a.txt"), "new a");
+    EXPECT_EQ(host_names(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+}
+
 TEST_F(DosSavesTest, AKilledRunLeavesTheOlderFileAndNoNewOneAndTheNextStartClearsUp) {
     c_drive.write("report.txt", "older");
     const int code = in_child([] {
