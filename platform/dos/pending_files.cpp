@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -159,16 +161,26 @@ void overlay_pending(const std::string& dir, std::vector<HostEntry>& entries) {
 }
 
 bool is_pending_data(const std::string& dir, const char* host_name) {
+    // Only a name of exactly this layer's form: "PID-RUN-N" after the prefix.
     std::string_view name(host_name);
     if (name.substr(0, data_prefix.size()) != data_prefix) return false;
     name.remove_prefix(data_prefix.size());
-    const std::string own = std::to_string(getpid()) + "-" + run_token() + "-";
-    if (name.substr(0, own.size()) == own) return true;
+    const auto digits = [](std::string_view part, bool hex) {
+        return !part.empty() && part.size() <= 10 &&
+               std::all_of(part.begin(), part.end(), [hex](char c) { return std::isdigit(static_cast<unsigned char>(c)) ||
+                                                                             (hex && c >= 'a' && c <= 'f'); });
+    };
+    const auto first = name.find('-'), second = name.find('-', first + 1);
+    if (first == std::string_view::npos || second == std::string_view::npos) return false;
+    const std::string_view pid_part = name.substr(0, first), run_part = name.substr(first + 1, second - first - 1),
+                           number_part = name.substr(second + 1);
+    if (!digits(pid_part, false) || run_part.size() != 8 || !digits(run_part, true) || !digits(number_part, false))
+        return false;
+    const long pid = std::strtol(std::string(pid_part).c_str(), nullptr, 10);
+    if (pid == getpid() && run_part == run_token()) return true;
     // Another process's: removed when that process has gone (or is this one, in a
     // later run under the same number).
-    char* end = nullptr;
-    const long pid = std::strtol(std::string(name).c_str(), &end, 10);
-    const bool gone = pid <= 0 || pid == getpid() || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+    const bool gone = pid == getpid() || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
     if (gone) ::unlink(join(dir, host_name).c_str());
     return true;
 }

@@ -167,6 +167,7 @@ TEST_F(DosSavesTest, FilesTakeTheirNamesEachWhenItIsDoneWith) {
 
 TEST_F(DosSavesTest, AKilledRunLeavesTheOlderFileAndNoNewOneAndTheNextStartClearsUp) {
     c_drive.write("report.txt", "older");
+    c_drive.write(".~qmx-notes", "a user's own hidden file");
     const int code = in_child([] {
         dos::fclose(open_with("C:\\REPORT.TXT", "new"));
         dos::fclose(open_with("C:\\NEW.TXT", "new"));
@@ -177,16 +178,17 @@ TEST_F(DosSavesTest, AKilledRunLeavesTheOlderFileAndNoNewOneAndTheNextStartClear
     EXPECT_EQ(code, -1);
     EXPECT_EQ(c_drive.read("report.txt"), "older");
     std::vector<std::string> names = host_names();
-    EXPECT_EQ(names.size(), 4u);  // the older file and three hidden ones
-    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n[0] == '.'; }), 3);
-    // DOS does not see them, not even as hidden files.
+    EXPECT_EQ(names.size(), 5u);  // the older file, the user's hidden file and three more
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n[0] == '.'; }), 4);
+    // DOS does not see them, not even as hidden files; the user's file it does.
     dos::FindData found;
     ASSERT_EQ(dos::findfirst("C:\\*.*", &found, dos::attr_hidden | dos::attr_system), 0);
-    EXPECT_STREQ(found.name, "REPORT.TXT");
-    EXPECT_NE(dos::findnext(&found), 0);
+    std::vector<std::string> seen{found.name};
+    while (dos::findnext(&found) == 0) seen.push_back(found.name);
+    EXPECT_EQ(seen, (std::vector<std::string>{"REPORT.TXT", "~QMX-N~1"}));
 
     dos::init(nullptr);  // the next start
-    EXPECT_EQ(host_names(), std::vector<std::string>{"report.txt"});
+    EXPECT_EQ(host_names(), (std::vector<std::string>{".~qmx-notes", "report.txt"}));
 }
 
 TEST_F(DosSavesTest, AFileBehindALinkIsReplacedAndTheLinkStays) {
