@@ -128,13 +128,22 @@ TEST_F(DosSavesTest, AWriteThatIsNotCompletedLeavesTheOlderFile) {
         ::unlink(c_drive.file("MOVED.TXT").c_str());
         EXPECT_EQ(host_names(), std::vector<std::string>{"report.txt"}) << c.what;
     }
-    // What was renamed away is a file of its own and takes its new name.
+    // What was renamed away is a file of its own and takes its new name, in another
+    // folder too; a new file is listed as DOS made it.
     c_drive.write("report.txt", "older");
+    make_dir("SUB");
     EXPECT_EQ(dos::fclose(open_with("C:\\REPORT.TXT", "moved")), 0);
     EXPECT_TRUE(dos::rename("C:\\REPORT.TXT", "C:\\MOVED.TXT"));
+    EXPECT_EQ(dos::fclose(open_with("C:\\N.TXT", "sub")), 0);
+    EXPECT_TRUE(dos::rename("C:\\N.TXT", "C:\\SUB\\N.TXT"));
+    dos::FindData found;
+    ASSERT_EQ(dos::findfirst("C:\\SUB\\N.TXT", &found, 0), 0);
+    EXPECT_EQ(found.size, 3u);
     dos::settle_files();
     EXPECT_EQ(c_drive.read("MOVED.TXT"), "moved");
+    EXPECT_EQ(c_drive.read("SUB/N.TXT"), "sub");
     EXPECT_EQ(c_drive.read("report.txt"), "older");
+    EXPECT_EQ(host_names(), (std::vector<std::string>{"MOVED.TXT", "SUB", "report.txt"}));
 }
 
 TEST_F(DosSavesTest, FilesTakeTheirNamesEachWhenItIsDoneWith) {
@@ -167,7 +176,11 @@ TEST_F(DosSavesTest, FilesTakeTheirNamesEachWhenItIsDoneWith) {
 
 TEST_F(DosSavesTest, AKilledRunLeavesTheOlderFileAndNoNewOneAndTheNextStartClearsUp) {
     c_drive.write("report.txt", "older");
-    c_drive.write(".~qmx-notes", "a user's own hidden file");
+    // Beside them: a user's own hidden file of a like name, the data of a live process
+    // (pid 1), and what an earlier run under this very process number left.
+    c_drive.write(".~qmx-my-notes", "a user's own hidden file");
+    c_drive.write(".~qmx-1-0badc0de-1", "another process's");
+    c_drive.write(".~qmx-" + std::to_string(::getpid()) + "-00000000-1", "an earlier run's");
     const int code = in_child([] {
         dos::fclose(open_with("C:\\REPORT.TXT", "new"));
         dos::fclose(open_with("C:\\NEW.TXT", "new"));
@@ -178,17 +191,17 @@ TEST_F(DosSavesTest, AKilledRunLeavesTheOlderFileAndNoNewOneAndTheNextStartClear
     EXPECT_EQ(code, -1);
     EXPECT_EQ(c_drive.read("report.txt"), "older");
     std::vector<std::string> names = host_names();
-    EXPECT_EQ(names.size(), 5u);  // the older file, the user's hidden file and three more
-    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n[0] == '.'; }), 4);
+    EXPECT_EQ(names.size(), 7u);  // the older file, the three above and three more
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n[0] == '.'; }), 6);
     // DOS does not see them, not even as hidden files; the user's file it does.
     dos::FindData found;
     ASSERT_EQ(dos::findfirst("C:\\*.*", &found, dos::attr_hidden | dos::attr_system), 0);
     std::vector<std::string> seen{found.name};
     while (dos::findnext(&found) == 0) seen.push_back(found.name);
-    EXPECT_EQ(seen, (std::vector<std::string>{"REPORT.TXT", "~QMX-N~1"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"REPORT.TXT", "~QMX-M~1"}));
 
     dos::init(nullptr);  // the next start
-    EXPECT_EQ(host_names(), (std::vector<std::string>{".~qmx-notes", "report.txt"}));
+    EXPECT_EQ(host_names(), (std::vector<std::string>{".~qmx-1-0badc0de-1", ".~qmx-my-notes", "report.txt"}));
 }
 
 TEST_F(DosSavesTest, AFileBehindALinkIsReplacedAndTheLinkStays) {
