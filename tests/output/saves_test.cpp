@@ -96,6 +96,21 @@ TEST_F(Saves, AFileSizeLimitKeepsTheOlderOutput) {
     }
 }
 
+// The temporary bit map's name is taken by a folder: the writer cannot rename the bit
+// map (message 6) and removes it; the older output stays, though a message box (a wait
+// of the program) comes between the two.
+TEST_F(Saves, ABitMapThatCannotBeRenamedNeverTakesTheOutputsName) {
+    bootVga();
+    drawPicture();
+    const std::string older = "the older picture";
+    dir.write("out/OUT.TIF", older);
+    ASSERT_EQ(::mkdir(hostFile("X092264.BM").c_str(), 0755), 0);
+    const FileRun r = convertTo(25, 0, "D:\\OUT.TIF", 7, 1, nullptr, 1);
+    EXPECT_TRUE(r.messages == 1 && photographWas(0, 6));
+    EXPECT_EQ(read("OUT.TIF"), bytesOf(older));
+    EXPECT_EQ(folder(), (std::vector<std::string>{"OUT.TIF", "X092264.BM"}));
+}
+
 // A child converts to OUT.TIF over an older file and is killed at a random moment of
 // the conversion: under the name there is the older file or the whole new one, never
 // anything else; what the killed run left beside it goes at the next start.

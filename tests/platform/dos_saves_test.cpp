@@ -216,6 +216,27 @@ TEST_F(DosSavesTest, AFileBehindALinkIsReplacedAndTheLinkStays) {
     EXPECT_EQ(host_names(), (std::vector<std::string>{"data", "link.txt"}));
 }
 
+TEST_F(DosSavesTest, AWritableFileInAFolderWhereNothingCanBeCreatedIsWrittenInPlace) {
+    make_dir("locked");
+    c_drive.write("locked/file.txt", "older");
+    // Root may create anywhere: the child is then an ordinary user who owns both.
+    ASSERT_EQ(::chmod(c_drive.path().c_str(), 0755), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(c_drive.file("locked").c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(c_drive.file("locked/file.txt").c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(::chmod(c_drive.file("locked").c_str(), 0555), 0);
+    const int code = in_child([] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 100;
+        const bool written = dos_write("C:\\LOCKED\\FILE.TXT", "new");
+        const bool created = dos::fopen("C:\\LOCKED\\OTHER.TXT", "wb") != nullptr;
+        return (written ? 0 : 1) | (created ? 2 : 0);
+    });
+    ::chmod(c_drive.file("locked").c_str(), 0755);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(c_drive.read("locked/file.txt"), "new");
+}
+
 TEST_F(DosSavesTest, DevicesAreNeitherDeletedNorRenamed) {
     struct Node {
         const char* host_name;
