@@ -284,8 +284,8 @@ TEST_F(BitmapFiles, AFullDiskLeavesNoFileBehind) {
     }
 }
 
-// The folder turns read-only after the output was created: nothing can be renamed or
-// removed there, so the bit map is emptied and no temporary file made.
+// The folder turns read-only after the output was created: nothing can be created,
+// renamed or removed there any more, so the TIFF file cannot be made (message 3).
 TEST_F(BitmapFiles, AFolderThatTurnsReadOnly) {
     bootVga();
     drawPicture();
