@@ -12,16 +12,20 @@ struct Job {
     std::string reveal;  // empty: none
 };
 
-// The settings every job of a run shares, and the pattern's file.
+// The settings every job of a run shares, and the pattern's and the texture's files.
 struct RunSettings {
     ConversionSettings conversion;
     std::string patternPath;
+    std::string texturePath;
 };
 
 // Converts one job on the running machine; "" or the fault (without the file's name).
 // Writes nothing unless everything succeeded. `input` holds the input's bytes when they
 // were read already.
 std::string runJob(const Job& job, const RunSettings& run, int stdoutFd, FileBytes* input = nullptr);
+
+// The pattern and texture of the run into `s` (read once a process); "" or the fault.
+std::string loadSharedPictures(const RunSettings& run, ConversionSettings& s);
 
 // Whether a run needs the machine's work folder: a driver writes the output, or a PCX
 // picture is read (the input's first bytes, when known, tell).
