@@ -7,7 +7,6 @@
 #include "cli/machine.h"
 #include "cli/png_bands.h"
 #include "cli/reveal.h"
-#include "cli/scale.h"
 #include "core/colormap.h"
 #include "engine/stereo.h"
 #include "engine/levels.h"
@@ -45,12 +44,15 @@ struct Tile {
     }
 };
 
+// The picture at that size, each pixel taken from the nearest one: a pattern or texture
+// keeps its own colours, and none between them.
 Tile tileOf(const Picture& p, int width, int height) {
-    const Picture scaled = width == p.width && height == p.height ? p : scaledPicture(p, width, height);
     Tile t{width, height, {}};
     t.rgb.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) t.rgb.push_back(rgbOf(scaled, x, y));
+        for (int x = 0; x < width; ++x)
+            t.rgb.push_back(rgbOf(p, static_cast<int>(static_cast<int64_t>(x) * p.width / width),
+                                  static_cast<int>(static_cast<int64_t>(y) * p.height / height)));
     return t;
 }
 
@@ -412,7 +414,7 @@ std::string OffScreenPass::next(const Picture& map) {
 
 void OffScreenPass::dots(int y0, int count, uint32_t* out, std::size_t stride) {
     State& st = *st_;
-    Scratch t;
+    thread_local Scratch t;  // kept from row to row: fresh memory costs a page fault a page
     for (int r = 0; r < count; ++r) {
         const int y = y0 + r;
         uint32_t* row = out + static_cast<std::size_t>(r) * stride;
@@ -499,17 +501,37 @@ PngLayout layoutFor(const OffScreenPass& pass, const ConversionSettings& s) {
 }  // namespace
 
 void packDots(const DotColours& c, PngKind kind, const uint32_t* dots, int width, uint8_t* row) {
-    auto lumaOf = [&](uint32_t d) { return c.trueColour ? luma(d) : luma(c.palette[d]); };
+    // Colour numbers go through a table of their greys or bits, made for the row.
+    uint8_t greyOf[256] = {}, bitOf[256] = {};
+    if (!c.trueColour)
+        for (std::size_t i = 0; i < c.palette.size() && i < 256; ++i) {
+            greyOf[i] = luma(c.palette[i]);
+            // The monochrome screen: an odd colour number is white; a pattern's colour
+            // is white when light.
+            bitOf[i] = c.screen ? i & 1 : greyOf[i] >= 128;
+        }
     if (kind == PngKind::mono) {
-        // The monochrome screen: an odd colour number is white; a pattern's or a
-        // texture's colour is white when light.
-        std::fill_n(row, (width + 7) / 8, 0);
-        for (int x = 0; x < width; ++x) {
-            const bool on = c.screen ? (dots[x] & 1) != 0 : lumaOf(dots[x]) >= 128;
-            if (on) row[x / 8] = static_cast<uint8_t>(row[x / 8] | 0x80 >> (x % 8));
+        const int whole = width / 8;
+        for (int i = 0; i < whole; ++i) {
+            const uint32_t* d = dots + 8 * i;
+            unsigned b = 0;
+            if (c.trueColour)
+                for (int k = 0; k < 8; ++k) b |= static_cast<unsigned>(luma(d[k]) >= 128) << (7 - k);
+            else
+                for (int k = 0; k < 8; ++k) b |= static_cast<unsigned>(bitOf[d[k] & 0xFF]) << (7 - k);
+            row[i] = static_cast<uint8_t>(b);
+        }
+        if (width % 8) {
+            unsigned b = 0;
+            for (int x = whole * 8; x < width; ++x)
+                b |= static_cast<unsigned>(c.trueColour ? luma(dots[x]) >= 128 : bitOf[dots[x] & 0xFF]) << (7 - x % 8);
+            row[whole] = static_cast<uint8_t>(b);
         }
     } else if (kind == PngKind::grey) {
-        for (int x = 0; x < width; ++x) row[x] = lumaOf(dots[x]);
+        if (c.trueColour)
+            for (int x = 0; x < width; ++x) row[x] = luma(dots[x]);
+        else
+            for (int x = 0; x < width; ++x) row[x] = greyOf[dots[x] & 0xFF];
     } else if (c.trueColour) {
         for (int x = 0; x < width; ++x) {
             row[3 * x] = static_cast<uint8_t>(dots[x] >> 16);
@@ -534,11 +556,12 @@ Conversion convertOffScreen(const Picture& map, const ConversionSettings& s, con
     png.begin();
     const bool ok = png.picture(
         [&](int y0, int count, uint8_t* rows) {
-            std::vector<uint32_t> dots(static_cast<std::size_t>(width) * static_cast<std::size_t>(count));
-            pass.dots(y0, count, dots.data(), static_cast<std::size_t>(width));
-            for (int r = 0; r < count; ++r)
-                packDots(pass.colours(), s.kind->png, dots.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(width), width,
-                         rows + static_cast<std::size_t>(r) * (rowBytes + 1) + 1);
+            thread_local std::vector<uint32_t> dots;
+            dots.resize(static_cast<std::size_t>(width));
+            for (int r = 0; r < count; ++r) {
+                pass.dots(y0 + r, 1, dots.data(), 0);
+                packDots(pass.colours(), s.kind->png, dots.data(), width, rows + static_cast<std::size_t>(r) * (rowBytes + 1) + 1);
+            }
             return true;
         },
         s.threads);

@@ -57,7 +57,7 @@ struct Picture {
 
 // Pictures larger than this are refused before their pixels are read.
 constexpr int max_picture_side = 16384;
-constexpr uint64_t max_picture_pixels = uint64_t{1} << 26;
+constexpr uint64_t max_picture_pixels = uint64_t{1} << 28;  // 16384 x 16384
 
 // Reads a PNG, PGM/PPM or PCX picture from its bytes; gives back a fault line, or ""
 // when `into` holds the picture.

@@ -58,7 +58,7 @@ std::size_t pngRowBytes(const PngLayout& l) {
 }
 
 int bandRows(std::size_t rowBytes, int height) {
-    const std::size_t rows = std::max<std::size_t>(1, (256u << 10) / (rowBytes + 1));
+    const std::size_t rows = std::max<std::size_t>(1, (64u << 10) / (rowBytes + 1));
     return static_cast<int>(std::min<std::size_t>(rows, static_cast<std::size_t>(std::max(height, 1))));
 }
 

@@ -47,5 +47,6 @@ private:
     int framesWritten_ = 0;
 };
 
-// Rows per band for rows of that many bytes: bands of about a quarter of a megabyte.
+// Rows per band for rows of that many bytes: bands of about 64 KiB, small enough for
+// the threads to share a small picture and to stay in the cache.
 int bandRows(std::size_t rowBytes, int height);
