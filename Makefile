@@ -2,7 +2,7 @@
 # whole test suite. Both install what they need on a fresh Debian 12 machine first.
 PACKAGES := cmake ninja-build g++ make pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev \
             libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xauth \
-            ghostscript imagemagick libtiff-tools xdotool x11-apps python3 netpbm hyperfine hp2xx libgif-dev
+            ghostscript imagemagick libtiff-tools xdotool x11-apps python3 netpbm hyperfine hp2xx libgif-dev time
 JOBS := $(shell nproc)
 PREFIX ?= /usr/local
 

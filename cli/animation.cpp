@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <memory>
 #include <optional>
 #include <cstdio>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "cli/machine.h"
 #include "cli/off_screen.h"
 #include "cli/png_bands.h"
+#include "cli/read_frames.h"
 #include "cli/scale.h"
 
 namespace {
@@ -40,11 +42,42 @@ std::string gifPalette(const DotColours& c, PngKind kind, std::vector<uint32_t>&
     return "";
 }
 
-std::string readFrame(const std::string& path, const ConversionSettings& s, Picture& out) {
-    FileBytes bytes;
-    if (std::string fault = readWholeFile(path, bytes); !fault.empty()) return fault;
+// A frame to come: a file of its own, or one of the frames of an animated input (read
+// in advance, since the animated PNG's header counts every frame).
+struct FrameSource {
+    std::string path;
+    std::shared_ptr<std::vector<Picture>> frames;
+    std::size_t index = 0;
+    FileBytes input;  // standard input, which is read only once
+};
+
+std::string frameSources(const std::vector<std::string>& inputs, std::vector<FrameSource>& out, std::string& where) {
+    for (const std::string& path : inputs) {
+        where = path;
+        // Only an animated picture is read now; the others as their turn comes.
+        FileBytes bytes;
+        if (std::string fault = readWholeFile(path, bytes); !fault.empty()) return fault;
+        if (!isAnimatedPicture(bytes)) {
+            out.push_back({path, nullptr, 0, path == "-" ? bytes : FileBytes{}});
+            continue;
+        }
+        auto frames = std::make_shared<std::vector<Picture>>();
+        if (std::string fault = readFrames(bytes, *frames); !fault.empty()) return fault;
+        for (std::size_t i = 0; i < frames->size(); ++i) out.push_back({path, frames, i, {}});
+    }
+    return "";
+}
+
+std::string readFrame(const FrameSource& f, const ConversionSettings& s, Picture& out) {
     Picture p;
-    if (std::string fault = readPicture(bytes, p); !fault.empty()) return fault;
+    if (f.frames) {
+        p = (*f.frames)[f.index];
+    } else {
+        FileBytes bytes = f.input;
+        if (bytes.empty())
+            if (std::string fault = readWholeFile(f.path, bytes); !fault.empty()) return fault;
+        if (std::string fault = readPicture(bytes, p); !fault.empty()) return fault;
+    }
     out = s.sizeWidth ? scaledPicture(p, s.sizeWidth, s.sizeHeight) : p;
     return "";
 }
@@ -72,6 +105,8 @@ int runAnimation(const std::vector<std::string>& frames, const std::string& outp
     if (fault.empty()) fault = loadSharedPictures(run, s);
     s.outputName = output;
     const bool gif = isGifName(output);
+    std::vector<FrameSource> sources;
+    if (fault.empty()) fault = frameSources(frames, sources, where);
     {
         OutputFile out(output, stdoutFd);
         if (fault.empty()) fault = out.open();
@@ -85,10 +120,10 @@ int runAnimation(const std::vector<std::string>& frames, const std::string& outp
         std::vector<uint32_t> dots;
         std::vector<uint8_t> numbers;
         if (fault.empty() && enterMode(5, 9) != "") fault = "the virtual PC's screen could not be started";
-        for (std::size_t i = 0; i < frames.size() && fault.empty(); ++i) {
-            where = frames[i];
+        for (std::size_t i = 0; i < sources.size() && fault.empty(); ++i) {
+            where = sources[i].path;
             Picture map;
-            fault = readFrame(frames[i], s, map);
+            fault = readFrame(sources[i], s, map);
             if (fault.empty() && i == 0) fault = pass.prepare(map, s);
             if (fault.empty()) fault = pass.next(map);
             if (!fault.empty()) break;
@@ -101,7 +136,7 @@ int runAnimation(const std::vector<std::string>& frames, const std::string& outp
                     layout.width = w;
                     layout.height = h;
                     layout.dpi = s.dpi;
-                    layout.frames = static_cast<int>(frames.size());
+                    layout.frames = static_cast<int>(sources.size());
                     layout.fps = fps;
                     if (s.kind->png == PngKind::mono) layout.bitDepth = 1, layout.colourType = 0;
                     else if (s.kind->png == PngKind::grey) layout.colourType = 0;

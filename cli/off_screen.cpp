@@ -191,6 +191,28 @@ void OffScreenPass::State::row(int y, Scratch& t, uint32_t* out, bool identity) 
         if (adopt) {
             for (int x = W; x-- > 0;) t.root[static_cast<std::size_t>(x) + static_cast<std::size_t>(S)] = t.root[static_cast<std::size_t>(x)];
         }
+    } else if (!adopt && (mode != Dots::texture || identity)) {
+        // The common case in one pass: links and fresh dots straight into the dots.
+        uint64_t random = mixed(uint64_t{s.seed} << 32 ^ static_cast<uint64_t>(y) ^ 0x5DEECE66Dull);
+        int left = 0;
+        for (int j = 0; j < S; ++j) value[j] = value[j + S] = firstDot(j, y, random, left, identity);
+        std::fill(t.marked.begin(), t.marked.end(), 0);
+        uint8_t* marked = t.marked.data();
+        int fresh = 0, older = 0, nextStrip = 2 * S;
+        for (int x = S; x < W; ++x) {
+            if (x == nextStrip) {
+                older += S;
+                nextStrip += S;
+            }
+            const int p = x + shift[x];
+            if (marked[p]) {
+                value[x + S] = value[older + fresh];
+                if (++fresh == S) fresh = 0;
+            } else {
+                marked[p] = 1;
+                value[x + S] = value[p];
+            }
+        }
     } else {
         linkRow(shift, t);
         uint64_t random = mixed(uint64_t{s.seed} << 32 ^ static_cast<uint64_t>(y) ^ 0x5DEECE66Dull);

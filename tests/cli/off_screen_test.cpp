@@ -431,6 +431,69 @@ TEST_F(Animation, AnAnimatedGifOfThirtyFramesAsImageMagickReadsIt) {
     checkFrames(f);
 }
 
+// A moving depth map as one file: an animated GIF made by ImageMagick, and an animated
+// PNG put together here chunk by chunk.
+TEST_F(Animation, AnAnimatedDepthMapAsInput) {
+    const std::vector<std::string> names = writeFrames();
+    std::vector<std::string> convert = {imagemagick()};
+    for (const std::string& n : names) convert.push_back(file(n));
+    convert.push_back(file("depth.gif"));
+    ASSERT_EQ(run_program(convert, {}).exit_code, 0);
+    auto put32 = [](std::string& o, uint32_t v) {
+        for (int shift : {24, 16, 8, 0}) o += static_cast<char>(v >> shift & 0xFF);
+    };
+    auto chunk = [&](std::string& out, const char* type, const std::string& data) {
+        put32(out, static_cast<uint32_t>(data.size()));
+        const std::string body = type + data;
+        out += body;
+        put32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    };
+    std::string apng = "\x89PNG\r\n\x1A\n", ihdr, actl;
+    put32(ihdr, w);
+    put32(ihdr, h);
+    ihdr += std::string("\x08\x00\x00\x00\x00", 5);
+    chunk(apng, "IHDR", ihdr);
+    put32(actl, frames);
+    put32(actl, 0);
+    chunk(apng, "acTL", actl);
+    uint32_t sequence = 0;
+    for (int i = 0; i < frames; ++i) {
+        std::string fctl;
+        for (uint32_t v : {sequence++, static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0u, 0u}) put32(fctl, v);
+        fctl += std::string("\x00\x01\x00\x0A\x00\x00", 6);
+        chunk(apng, "fcTL", fctl);
+        std::string rows;
+        for (int y = 0; y < h; ++y) {
+            rows += '\0';
+            for (int x = 0; x < w; ++x) rows += static_cast<char>(inBall(i, x, y) ? 255 : 0);
+        }
+        uLongf size = compressBound(static_cast<uLong>(rows.size()));
+        std::string z(size, '\0');
+        compress(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()));
+        z.resize(size);
+        if (i == 0) {
+            chunk(apng, "IDAT", z);
+        } else {
+            std::string fdat;
+            put32(fdat, sequence++);
+            chunk(apng, "fdAT", fdat + z);
+        }
+    }
+    chunk(apng, "IEND", "");
+    dir.write("depth.png", apng);
+    for (const char* input : {"depth.gif", "depth.png"}) {
+        const ProgramRun run = tessarix({input, "--animate", "-o", "movie.png", "--strip", "40", "--depth", "8", "--seed", "4"});
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        const PngFile movie = readPngFile(file("movie.png"));
+        ASSERT_TRUE(movie.ok) << input;
+        EXPECT_EQ(movie.frameCount, 30u) << input;
+        std::vector<std::function<uint8_t(int, int)>> f;
+        for (const std::vector<uint8_t>& frame : movie.frames)
+            f.push_back([&frame](int x, int y) { return frame[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)]; });
+        checkFrames(f);
+    }
+}
+
 // Bad settings and inputs: one line naming the option or the file, exit 2 for usage and
 // 1 for a file, and nothing written.
 TEST_F(Cli, BadSizesFramesAndTextures) {
