@@ -56,11 +56,34 @@ Tile tileOf(const Picture& p, int width, int height) {
     return t;
 }
 
+// The engine's links along one row of dots, straight into the dots: row positions are
+// offset by one separation (0 .. S - 1 holds the copy of the first strip that lies left
+// of it, as in the engine's ring), and the first strip is in place.
+template <typename Dot>
+void linkDots(Dot* value, const int16_t* shift, int W, int S, uint8_t* marked) {
+    std::fill_n(marked, W + S, 0);
+    int fresh = 0, older = 0, nextStrip = 2 * S;  // older: where the strip two to the left begins
+    for (int x = S; x < W; ++x) {
+        if (x == nextStrip) {
+            older += S;
+            nextStrip += S;
+        }
+        const int p = x + shift[x];
+        if (marked[p]) {
+            value[x + S] = value[older + fresh];
+            if (++fresh == S) fresh = 0;
+        } else {
+            marked[p] = 1;
+            value[x + S] = value[p];
+        }
+    }
+}
+
 // The scratch of one thread for one row.
 struct Scratch {
     std::vector<int16_t> shift;
     std::vector<uint32_t> source, value, root, adopted;
-    std::vector<uint8_t> marked, has, identity;
+    std::vector<uint8_t> marked, has, identity, bytes;
     std::vector<int> levels;
 };
 
@@ -87,7 +110,10 @@ struct OffScreenPass::State {
     void tileRow(const int16_t* shift, int y, Scratch& t, bool identity) const;
     uint32_t firstDot(int j, int y, uint64_t& random, int& left, bool identity) const;
     void row(int y, Scratch& t, uint32_t* out, bool identity) const;
-    void guides(int y, uint32_t* out) const;
+    bool byteDots() const { return !colours.trueColour && colours.palette.size() <= 256 && !s.tileable && !keep; }
+    void byteRow(int y, Scratch& t, uint8_t* out) const;
+    template <typename Dot>
+    void guides(int y, Dot* out) const;
 };
 
 void OffScreenPass::State::shiftRow(int y, int16_t* out) const {
@@ -196,23 +222,7 @@ void OffScreenPass::State::row(int y, Scratch& t, uint32_t* out, bool identity) 
         uint64_t random = mixed(uint64_t{s.seed} << 32 ^ static_cast<uint64_t>(y) ^ 0x5DEECE66Dull);
         int left = 0;
         for (int j = 0; j < S; ++j) value[j] = value[j + S] = firstDot(j, y, random, left, identity);
-        std::fill(t.marked.begin(), t.marked.end(), 0);
-        uint8_t* marked = t.marked.data();
-        int fresh = 0, older = 0, nextStrip = 2 * S;
-        for (int x = S; x < W; ++x) {
-            if (x == nextStrip) {
-                older += S;
-                nextStrip += S;
-            }
-            const int p = x + shift[x];
-            if (marked[p]) {
-                value[x + S] = value[older + fresh];
-                if (++fresh == S) fresh = 0;
-            } else {
-                marked[p] = 1;
-                value[x + S] = value[p];
-            }
-        }
+        linkDots(value, shift, W, S, t.marked.data());
     } else {
         linkRow(shift, t);
         uint64_t random = mixed(uint64_t{s.seed} << 32 ^ static_cast<uint64_t>(y) ^ 0x5DEECE66Dull);
@@ -257,9 +267,26 @@ void OffScreenPass::State::row(int y, Scratch& t, uint32_t* out, bool identity) 
     std::copy_n(value + S, W, out);
 }
 
+// The common row of colour numbers, a byte a dot, as row() makes it.
+void OffScreenPass::State::byteRow(int y, Scratch& t, uint8_t* out) const {
+    const int S = separation, W = width;
+    const std::size_t span = static_cast<std::size_t>(W) + static_cast<std::size_t>(S);
+    t.shift.resize(static_cast<std::size_t>(W));
+    t.bytes.resize(span);
+    t.marked.resize(span);
+    shiftRow(y, t.shift.data());
+    uint8_t* value = t.bytes.data();
+    uint64_t random = mixed(uint64_t{s.seed} << 32 ^ static_cast<uint64_t>(y) ^ 0x5DEECE66Dull);
+    int left = 0;
+    for (int j = 0; j < S; ++j) value[j] = value[j + S] = static_cast<uint8_t>(firstDot(j, y, random, left, false));
+    linkDots(value, t.shift.data(), W, S, t.marked.data());
+    std::copy_n(value + S, W, out);
+}
+
 // The workshop's fusion dots (--fusion-dots) at its places for a canvas of whole strips:
 // filled ellipses with a one-pixel rim.
-void fusionDotsRow(int y, int width, int height, int separation, uint32_t fill, uint32_t rim, uint32_t* out) {
+template <typename Dot>
+void fusionDotsRow(int y, int width, int height, int separation, uint32_t fill, uint32_t rim, Dot* out) {
     const int canvas = (width + separation - 1) / separation * separation;
     const FusionDotPlaces d = fusionDotPlaces(canvas, height, separation);
     if (y < d.y - d.ry - 1 || y > d.y + d.ry + 1) return;
@@ -270,11 +297,12 @@ void fusionDotsRow(int y, int width, int height, int separation, uint32_t fill, 
                 return dx * dx + dy * dy <= 1.0;
             };
             if (!inside(d.rx + 0.5, d.ry + 0.5)) continue;
-            out[x] = d.rx > 0 && d.ry > 0 && inside(d.rx - 0.5, d.ry - 0.5) ? fill : rim;
+            out[x] = static_cast<Dot>(d.rx > 0 && d.ry > 0 && inside(d.rx - 0.5, d.ry - 0.5) ? fill : rim);
         }
 }
 
-void OffScreenPass::State::guides(int y, uint32_t* out) const {
+template <typename Dot>
+void OffScreenPass::State::guides(int y, Dot* out) const {
     if (s.fusionDots) fusionDotsRow(y, width, height, separation, blackDot, whiteDot, out);
     if (g.guideSize == 0) return;
     const int size = g.guideSize, half = size / 2;
@@ -286,7 +314,7 @@ void OffScreenPass::State::guides(int y, uint32_t* out) const {
         for (int x = x0 - 1; x <= x0 + size; ++x) {
             if (x < 0 || x >= width) continue;
             const bool edge = x < x0 || x >= x0 + size || y < cy - half || y >= cy - half + size;
-            out[x] = edge ? whiteDot : blackDot;
+            out[x] = static_cast<Dot>(edge ? whiteDot : blackDot);
         }
     }
 }
@@ -451,6 +479,15 @@ void OffScreenPass::dots(int y0, int count, uint32_t* out, std::size_t stride) {
     }
 }
 
+bool OffScreenPass::dotBytes(int y, uint8_t* out) const {
+    const State& st = *st_;
+    if (!st.byteDots()) return false;
+    thread_local Scratch t;
+    st.byteRow(y, t, out);
+    st.guides(y, out);
+    return true;
+}
+
 void OffScreenPass::frameDone() {
     State& st = *st_;
     if (!st.keep) return;
@@ -516,13 +553,18 @@ PngLayout layoutFor(const OffScreenPass& pass, const ConversionSettings& s) {
     } else {
         l.colourType = 3;
         l.palette = pass.colours().palette;
+        // Sixteen colours or fewer: two dots a byte, half the bytes to compress.
+        if (l.palette.size() <= 16) l.bitDepth = 4;
     }
     return l;
 }
 
 }  // namespace
 
-void packDots(const DotColours& c, PngKind kind, const uint32_t* dots, int width, uint8_t* row) {
+namespace {
+
+template <typename Dot>
+void packRow(const DotColours& c, PngKind kind, const Dot* dots, int width, uint8_t* row) {
     // Colour numbers go through a table of their greys or bits, made for the row.
     uint8_t greyOf[256] = {}, bitOf[256] = {};
     if (!c.trueColour)
@@ -535,7 +577,7 @@ void packDots(const DotColours& c, PngKind kind, const uint32_t* dots, int width
     if (kind == PngKind::mono) {
         const int whole = width / 8;
         for (int i = 0; i < whole; ++i) {
-            const uint32_t* d = dots + 8 * i;
+            const Dot* d = dots + 8 * i;
             unsigned b = 0;
             if (c.trueColour)
                 for (int k = 0; k < 8; ++k) b |= static_cast<unsigned>(luma(d[k]) >= 128) << (7 - k);
@@ -560,10 +602,18 @@ void packDots(const DotColours& c, PngKind kind, const uint32_t* dots, int width
             row[3 * x + 1] = static_cast<uint8_t>(dots[x] >> 8);
             row[3 * x + 2] = static_cast<uint8_t>(dots[x]);
         }
+    } else if (c.palette.size() <= 16) {
+        for (int x = 0; x + 1 < width; x += 2) row[x / 2] = static_cast<uint8_t>((dots[x] & 0x0F) << 4 | (dots[x + 1] & 0x0F));
+        if (width % 2) row[width / 2] = static_cast<uint8_t>((dots[width - 1] & 0x0F) << 4);
     } else {
         for (int x = 0; x < width; ++x) row[x] = static_cast<uint8_t>(dots[x]);
     }
 }
+
+}  // namespace
+
+void packDots(const DotColours& c, PngKind kind, const uint32_t* dots, int width, uint8_t* row) { packRow(c, kind, dots, width, row); }
+void packDots(const DotColours& c, PngKind kind, const uint8_t* dots, int width, uint8_t* row) { packRow(c, kind, dots, width, row); }
 
 Conversion convertOffScreen(const Picture& map, const ConversionSettings& s, const ByteSink& output) {
     // The dots take the colours of the 640 x 480 screen.
@@ -579,10 +629,17 @@ Conversion convertOffScreen(const Picture& map, const ConversionSettings& s, con
     const bool ok = png.picture(
         [&](int y0, int count, uint8_t* rows) {
             thread_local std::vector<uint32_t> dots;
+            thread_local std::vector<uint8_t> bytes;
             dots.resize(static_cast<std::size_t>(width));
+            bytes.resize(static_cast<std::size_t>(width));
             for (int r = 0; r < count; ++r) {
-                pass.dots(y0 + r, 1, dots.data(), 0);
-                packDots(pass.colours(), s.kind->png, dots.data(), width, rows + static_cast<std::size_t>(r) * (rowBytes + 1) + 1);
+                uint8_t* row = rows + static_cast<std::size_t>(r) * (rowBytes + 1) + 1;
+                if (pass.dotBytes(y0 + r, bytes.data())) {
+                    packDots(pass.colours(), s.kind->png, bytes.data(), width, row);
+                } else {
+                    pass.dots(y0 + r, 1, dots.data(), 0);
+                    packDots(pass.colours(), s.kind->png, dots.data(), width, row);
+                }
             }
             return true;
         },

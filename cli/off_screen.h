@@ -39,6 +39,7 @@ struct DotColours {
 // Dots into a stored PNG row of that kind: colour numbers, 0xRRGGBB as three bytes, grey,
 // or one bit a pixel.
 void packDots(const DotColours& c, PngKind kind, const uint32_t* dots, int width, uint8_t* row);
+void packDots(const DotColours& c, PngKind kind, const uint8_t* dots, int width, uint8_t* row);
 
 // One stereogram, or the frames of a moving one, of maps of one size. Rows are made by
 // several threads at once.
@@ -65,6 +66,9 @@ public:
     // colour numbers, guides drawn): row r at out + r * stride. Thread-safe for
     // different rows.
     void dots(int y0, int count, uint32_t* out, std::size_t stride);
+    // Row y as colour numbers a byte a dot, the same as dots() gives, where they fit
+    // (not for true colour, tileable pictures or frames); false where not.
+    bool dotBytes(int y, uint8_t* out) const;
     // The same rows read back to their depth, as greys (the reveal view).
     void reveal(int y0, int count, uint8_t* out, std::size_t stride) const;
     // Once a frame is made into dots: it becomes the frame the next one keeps dots of.
