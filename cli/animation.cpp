@@ -133,15 +133,9 @@ int runAnimation(const std::vector<std::string>& frames, const std::string& outp
                     fault = gifPalette(pass.colours(), s.kind->png, palette);
                     if (fault.empty()) fault = gifOut.begin(w, h, palette);
                 } else {
-                    layout.width = w;
-                    layout.height = h;
-                    layout.dpi = s.dpi;
+                    layout = offScreenLayout(pass, s);
                     layout.frames = static_cast<int>(sources.size());
                     layout.fps = fps;
-                    if (s.kind->png == PngKind::mono) layout.bitDepth = 1, layout.colourType = 0;
-                    else if (s.kind->png == PngKind::grey) layout.colourType = 0;
-                    else if (pass.colours().trueColour) layout.colourType = 2;
-                    else layout.colourType = 3, layout.palette = pass.colours().palette;
                     png.emplace(layout, sink);
                     png->begin();
                 }

@@ -535,10 +535,7 @@ int pictureThreads() {
     return static_cast<int>(std::clamp(cores, 1u, 8u));
 }
 
-namespace {
-
-// The PNG of the dots in the kind asked for.
-PngLayout layoutFor(const OffScreenPass& pass, const ConversionSettings& s) {
+PngLayout offScreenLayout(const OffScreenPass& pass, const ConversionSettings& s) {
     PngLayout l;
     l.width = pass.width();
     l.height = pass.height();
@@ -558,8 +555,6 @@ PngLayout layoutFor(const OffScreenPass& pass, const ConversionSettings& s) {
     }
     return l;
 }
-
-}  // namespace
 
 namespace {
 
@@ -621,7 +616,7 @@ Conversion convertOffScreen(const Picture& map, const ConversionSettings& s, con
     OffScreenPass pass;
     if (std::string fault = pass.prepare(map, s); !fault.empty()) return {fault, {}};
     if (std::string fault = pass.next(map); !fault.empty()) return {fault, {}};
-    const PngLayout layout = layoutFor(pass, s);
+    const PngLayout layout = offScreenLayout(pass, s);
     const std::size_t rowBytes = pngRowBytes(layout);
     const int width = pass.width();
     BandPng png(layout, output);

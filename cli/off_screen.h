@@ -15,6 +15,7 @@
 #include "cli/byte_sink.h"
 #include "cli/convert.h"
 #include "cli/picture.h"
+#include "cli/png_bands.h"
 
 // A picture's resolution and the viewer's eyes when only one of them is given (inches).
 constexpr double default_dpi = 100;
@@ -78,6 +79,9 @@ private:
     struct State;
     std::unique_ptr<State> st_;
 };
+
+// The PNG the pass's dots are stored in, for the kind of output asked for.
+PngLayout offScreenLayout(const OffScreenPass& pass, const ConversionSettings& s);
 
 // A depth map or level picture off the screen into a PNG (and the reveal view).
 Conversion convertOffScreen(const Picture& map, const ConversionSettings& s, const ByteSink& output);

@@ -22,7 +22,7 @@ uint32_t be32(const std::string& s, std::size_t at) {
 }
 
 // A PNG or animated PNG taken apart chunk by chunk, each CRC checked, every frame
-// inflated and unfiltered: one byte a pixel of 8-bit palette or grey pictures.
+// inflated and unfiltered: one byte a pixel (three for RGB).
 struct PngFile {
     bool ok = false;
     int width = 0, height = 0, bitDepth = 0, colourType = 0;
@@ -34,8 +34,9 @@ struct PngFile {
     std::vector<std::vector<uint8_t>> frames;  // unfiltered rows, without filter bytes
 };
 
-std::vector<uint8_t> unfiltered(const std::string& z, int width, int height, int bpp, bool& ok) {
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(bpp);
+std::vector<uint8_t> unfiltered(const std::string& z, int width, int height, int bitDepth, int channels, bool& ok) {
+    const int bpp = std::max(1, bitDepth * channels / 8);  // the filters' unit
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * static_cast<std::size_t>(channels * bitDepth) + 7) / 8;
     std::vector<uint8_t> raw((rowBytes + 1) * static_cast<std::size_t>(height));
     uLongf n = static_cast<uLongf>(raw.size());
     ok = uncompress(raw.data(), &n, reinterpret_cast<const Bytef*>(z.data()), static_cast<uLong>(z.size())) == Z_OK && n == raw.size();
@@ -59,7 +60,17 @@ std::vector<uint8_t> unfiltered(const std::string& z, int width, int height, int
             row[i] = static_cast<uint8_t>(in[i] + predicted);
         }
     }
-    return out;
+    if (bitDepth == 8 || !ok) return out;
+    // Fewer bits than a byte: one byte a pixel.
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t bit = static_cast<std::size_t>(x) * static_cast<std::size_t>(bitDepth);
+            const uint8_t byte = out[static_cast<std::size_t>(y) * rowBytes + bit / 8];
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                static_cast<uint8_t>(byte >> (8 - bitDepth - bit % 8) & ((1 << bitDepth) - 1));
+        }
+    return pixels;
 }
 
 PngFile readPngFile(const std::string& path) {
@@ -71,9 +82,8 @@ PngFile readPngFile(const std::string& path) {
     bool ok = true, ended = false;
     auto finishFrame = [&] {
         if (data.empty()) return;
-        const int bpp = p.colourType == 2 ? 3 : 1;
         bool frameOk = false;
-        p.frames.push_back(unfiltered(data, p.width, p.height, bpp, frameOk));
+        p.frames.push_back(unfiltered(data, p.width, p.height, p.bitDepth, p.colourType == 2 ? 3 : 1, frameOk));
         ok = ok && frameOk;
         data.clear();
     };
@@ -111,7 +121,7 @@ PngFile readPngFile(const std::string& path) {
         }
         at += 12 + n;
     }
-    if (p.bitDepth == 8) finishFrame();
+    finishFrame();
     p.ok = ok && ended;
     return p;
 }
