@@ -108,10 +108,12 @@ PngFile readPngFile(const std::string& path) {
             p.physUnit = static_cast<uint8_t>(body[8]);
         } else if (type == "fcTL") {
             finishFrame();
+            if (n != 26) return p;
             p.sequence.push_back(be32(body, 0));
             p.delayNum.push_back(static_cast<uint8_t>(body[20]) << 8 | static_cast<uint8_t>(body[21]));
             p.delayDen.push_back(static_cast<uint8_t>(body[22]) << 8 | static_cast<uint8_t>(body[23]));
         } else if (type == "IDAT") {
+            if (p.sequence.size() > 1) return p;  // only the first frame may be the picture itself
             data += body;
         } else if (type == "fdAT") {
             p.sequence.push_back(be32(body, 0));
@@ -189,7 +191,8 @@ int raisedSquare(int x, int y, int w, int h) { return std::abs(x - w / 2) < w / 
 // the PNG records the dpi, and the guides sit one far separation apart, at the top, at
 // the bottom or nowhere, in the size asked for.
 TEST_F(Cli, PhysicalSizesSetTheSeparationTheGuidesAndTheResolution) {
-    dir.write("map.pgm", pgm(1400, 500, [](int x, int y) { return raisedSquare(x, y, 1400, 500); }));
+    // An odd width: the last dot has half a byte of its own.
+    dir.write("map.pgm", pgm(1401, 500, [](int x, int y) { return raisedSquare(x, y, 1400, 500); }));
     struct Case {
         std::vector<std::string> args;
         int separation;       // 2.5in x 300 / 2 = 375; 64mm = 2.52in: 378; 5cm at 150 dpi: 147.6
@@ -207,6 +210,8 @@ TEST_F(Cli, PhysicalSizesSetTheSeparationTheGuidesAndTheResolution) {
         ASSERT_EQ(run.exit_code, 0) << run.err;
         const PngFile file = readPngFile(this->file("print.png"));
         ASSERT_TRUE(file.ok) << c.args[1];
+        EXPECT_TRUE(file.sequence.empty());  // a still picture: no frames
+        EXPECT_EQ(file.frameCount, 0u);
         EXPECT_EQ(file.hasPhys, c.perMetre != 0);
         if (c.perMetre) {
             EXPECT_EQ(file.physX, c.perMetre);
@@ -217,6 +222,7 @@ TEST_F(Cli, PhysicalSizesSetTheSeparationTheGuidesAndTheResolution) {
         ASSERT_TRUE(img);
         // A background row between the guides and the square: the far separation.
         EXPECT_EQ(repeatDistance(*img, 100, 0, img->width, 8, 600), c.separation) << c.args[1];
+        for (int y : {100, 400}) EXPECT_EQ(img->at(1400, y), img->at(1400 - c.separation, y)) << c.args[1];
         // Through the square (level 19 of 20 at a quantum of 1): 19 pixels nearer.
         EXPECT_EQ(repeatDistance(*img, 250, 1400 / 2 - 150, 1400 / 2 + 150, 8, 600), c.separation - 19) << c.args[1];
         const bool top = std::string(c.guides) == "top", bottom = std::string(c.guides) == "bottom";
@@ -320,6 +326,26 @@ TEST_F(Cli, APatternKeepsItsColoursAndScale) {
             }
         EXPECT_EQ(wrong, 0) << scale;
     }
+}
+
+// A pattern of a few colours keeps them in a palette, with black and white added for the
+// guides.
+TEST_F(Cli, APatternOfFewColoursWithGuides) {
+    const uint32_t colours[3] = {0xC08040, 0x3070A0, 0x60C060};
+    dir.write("pattern.ppm", ppm(60, 30, [&](int x, int y) { return colours[(x / 6 + y / 5) % 3]; }));
+    dir.write("flat.pgm", pgm(700, 300, [](int, int) { return 0; }));
+    const ProgramRun run = tessarix({"flat.pgm", "-o", "pat.png", "--pattern", "pattern.ppm", "--strip", "80", "--guide-size", "10"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const PngFile file = readPngFile(this->file("pat.png"));
+    EXPECT_EQ(file.colourType, 3);
+    const std::optional<PngImage> img = read_png(this->file("pat.png"));
+    ASSERT_TRUE(img);
+    std::set<uint32_t> seen(img->rgb.begin(), img->rgb.end());
+    EXPECT_EQ(seen, (std::set<uint32_t>{colours[0], colours[1], colours[2], 0x000000, 0xFFFFFF}));
+    // The guides' middles: 700 / 2 -+ 40, 10 rows down.
+    EXPECT_EQ(img->at(310, 10), 0x000000u);
+    EXPECT_EQ(img->at(390, 10), 0x000000u);
+    EXPECT_EQ(guideCentres(*img, 0, 20, 9).size(), 2u);
 }
 
 // Tileable: the dots at the left edge continue those at the right edge, as if the row
