@@ -2,7 +2,8 @@
 # whole test suite. Both install what they need on a fresh Debian 12 machine first.
 PACKAGES := cmake ninja-build g++ make pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev \
             libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xauth \
-            ghostscript imagemagick libtiff-tools xdotool x11-apps python3 netpbm hyperfine hp2xx libgif-dev time
+            ghostscript imagemagick libtiff-tools xdotool x11-apps python3 netpbm hyperfine hp2xx \
+            libjpeg62-turbo-dev libtiff-dev libgif-dev time
 JOBS := $(shell nproc)
 PREFIX ?= /usr/local
 
@@ -14,9 +15,14 @@ packages:
 build/build.ninja: | packages
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 
+# Drive C: of the workshop is a folder of the user's, made on the first run, where its
+# drawings and outputs stay through any rebuild (not build/, among CMake's folders).
+RUN_FOLDER ?= $(or $(HOME),$(CURDIR))/tessarix-workshop
+
 run: packages build/build.ninja
-	cmake --build build --target program_file
-	cd build && ./QMX_DEMO.EXE
+	cmake --build build --target program_file tessarix_program
+	@mkdir -p "$(RUN_FOLDER)"
+	cd "$(RUN_FOLDER)" && QMX_DRIVE_C="$(RUN_FOLDER)" "$(CURDIR)/build/QMX_DEMO.EXE"
 
 test: packages build/build.ninja
 	cmake --build build

@@ -51,7 +51,7 @@ struct FrameSource {
     FileBytes input;  // standard input, which is read only once
 };
 
-std::string frameSources(const std::vector<std::string>& inputs, std::vector<FrameSource>& out, std::string& where) {
+std::string frameSources(const std::vector<std::string>& inputs, Reading reading, std::vector<FrameSource>& out, std::string& where) {
     for (const std::string& path : inputs) {
         where = path;
         // Only an animated picture is read now; the others as their turn comes.
@@ -62,13 +62,13 @@ std::string frameSources(const std::vector<std::string>& inputs, std::vector<Fra
             continue;
         }
         auto frames = std::make_shared<std::vector<Picture>>();
-        if (std::string fault = readFrames(bytes, *frames); !fault.empty()) return fault;
+        if (std::string fault = readFrames(bytes, *frames, reading); !fault.empty()) return fault;
         for (std::size_t i = 0; i < frames->size(); ++i) out.push_back({path, frames, i, {}});
     }
     return "";
 }
 
-std::string readFrame(const FrameSource& f, const ConversionSettings& s, Picture& out) {
+std::string readFrame(const FrameSource& f, const ConversionSettings& s, Reading reading, Picture& out) {
     Picture p;
     if (f.frames) {
         p = (*f.frames)[f.index];
@@ -76,7 +76,7 @@ std::string readFrame(const FrameSource& f, const ConversionSettings& s, Picture
         FileBytes bytes = f.input;
         if (bytes.empty())
             if (std::string fault = readWholeFile(f.path, bytes); !fault.empty()) return fault;
-        if (std::string fault = readPicture(bytes, p); !fault.empty()) return fault;
+        if (std::string fault = readPicture(bytes, p, reading); !fault.empty()) return fault;
     }
     out = s.sizeWidth ? scaledPicture(p, s.sizeWidth, s.sizeHeight) : p;
     return "";
@@ -98,7 +98,7 @@ int runAnimation(const std::vector<std::string>& frames, const std::string& outp
     dup2(STDERR_FILENO, STDOUT_FILENO);
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<Job> jobs;
-    for (const std::string& f : frames) jobs.push_back({f, output, ""});
+    for (const std::string& f : frames) jobs.push_back({f, output, "", ""});
     std::string where;  // the file a fault is about
     std::string fault = startMachine(argv0, jobsNeedWorkFolder(jobs, run));
     ConversionSettings s = run.conversion;
@@ -106,7 +106,7 @@ int runAnimation(const std::vector<std::string>& frames, const std::string& outp
     s.outputName = output;
     const bool gif = isGifName(output);
     std::vector<FrameSource> sources;
-    if (fault.empty()) fault = frameSources(frames, sources, where);
+    if (fault.empty()) fault = frameSources(frames, run.reading, sources, where);
     {
         OutputFile out(output, stdoutFd);
         if (fault.empty()) fault = out.open();
@@ -123,8 +123,11 @@ int runAnimation(const std::vector<std::string>& frames, const std::string& outp
         for (std::size_t i = 0; i < sources.size() && fault.empty(); ++i) {
             where = sources[i].path;
             Picture map;
-            fault = readFrame(sources[i], s, map);
-            if (fault.empty() && i == 0) fault = pass.prepare(map, s);
+            fault = readFrame(sources[i], s, run.reading, map);
+            if (fault.empty() && i == 0) {
+                fault = pass.prepare(map, s);
+                if (fault.empty() && !pass.nearWarning().empty()) std::fprintf(stderr, "tessarix: warning: %s\n", pass.nearWarning().c_str());
+            }
             if (fault.empty()) fault = pass.next(map);
             if (!fault.empty()) break;
             const int w = pass.width(), h = pass.height();

@@ -339,7 +339,18 @@ std::string offScreenGeometry(const ConversionSettings& s, int width, int height
             return "--dpi and --eye-separation give a far separation of " + std::to_string(g.separation) +
                    " pixels: at least 8 are needed";
     } else {
-        g.separation = s.strip ? s.strip : std::clamp((width / 10 + 4) / 8 * 8, 16, 80);
+        // At least three strips across: the first is plain dots, and each later one is
+        // made from the two before it; a narrow picture gets the widest strip that fits.
+        const int widest = width / 3 / 8 * 8;
+        const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+        if (widest < 8)
+            return "the picture is " + size + ": a stereogram needs at least 24 pixels across (three strips of 8); " +
+                   "give --size to make it larger";
+        if (s.strip > widest)
+            return "the picture is " + size + ": --strip " + std::to_string(s.strip) + " needs at least " +
+                   std::to_string(3 * s.strip) + " pixels across (three strips); give --strip " + std::to_string(widest) +
+                   " or less, or --size";
+        g.separation = s.strip ? s.strip : std::min(std::clamp((width / 10 + 4) / 8 * 8, 16, 80), widest);
     }
     if (g.separation >= width)
         return "the far separation of " + std::to_string(g.separation) + " pixels is not less than the " +
@@ -371,7 +382,7 @@ std::string OffScreenPass::prepare(const Picture& first, const ConversionSetting
     st.q = map.quantumShift;
     const int limit = (st.separation >> st.q) - 1;
     if (limit < 1) return "the far separation of " + std::to_string(st.separation) + " pixels leaves no room for depth at this quantum";
-    st.count = s.depth ? std::min(s.depth, limit) : limit;
+    st.count = depthLevels(s, st.separation, st.q);
     if (st.depthMap) {
         // Light is near (dark with --invert), spread over levels 0 .. count - 1.
         const uint32_t max = first.maxValue;
@@ -477,6 +488,16 @@ void OffScreenPass::dots(int y0, int count, uint32_t* out, std::size_t stride) {
         }
         st.guides(y, row);
     }
+}
+
+std::string OffScreenPass::nearWarning() const {
+    const State& st = *st_;
+    if (!st.depthMap || !(st.s.depth || st.s.depthFraction > 0)) return "";
+    const int nearSeparation = st.separation - ((st.count - 1) << st.q);
+    if (2 * nearSeparation >= st.separation) return "";
+    return "the nearest point repeats every " + std::to_string(nearSeparation) + " pixels, less than half of the " +
+           std::to_string(st.separation) + " of the background: eyes may not fuse it (the default is --depth-fraction " +
+           std::to_string(default_depth_fraction).substr(0, 4) + ")";
 }
 
 bool OffScreenPass::dotBytes(int y, uint8_t* out) const {
@@ -612,10 +633,10 @@ void packDots(const DotColours& c, PngKind kind, const uint8_t* dots, int width,
 
 Conversion convertOffScreen(const Picture& map, const ConversionSettings& s, const ByteSink& output) {
     // The dots take the colours of the 640 x 480 screen.
-    if (std::string fault = enterMode(5, 9); !fault.empty()) return {fault, {}};
+    if (std::string fault = enterMode(5, 9); !fault.empty()) return {fault, {}, {}};
     OffScreenPass pass;
-    if (std::string fault = pass.prepare(map, s); !fault.empty()) return {fault, {}};
-    if (std::string fault = pass.next(map); !fault.empty()) return {fault, {}};
+    if (std::string fault = pass.prepare(map, s); !fault.empty()) return {fault, {}, {}};
+    if (std::string fault = pass.next(map); !fault.empty()) return {fault, {}, {}};
     const PngLayout layout = offScreenLayout(pass, s);
     const std::size_t rowBytes = pngRowBytes(layout);
     const int width = pass.width();
@@ -639,9 +660,10 @@ Conversion convertOffScreen(const Picture& map, const ConversionSettings& s, con
             return true;
         },
         s.threads);
-    if (!ok) return {"the output could not be made", {}};
+    if (!ok) return {"the output could not be made", {}, {}};
     png.end();
     Conversion result;
+    result.warning = pass.nearWarning();
     if (s.reveal) {
         PngLayout grey;
         grey.width = width;

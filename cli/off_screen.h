@@ -72,6 +72,9 @@ public:
     bool dotBytes(int y, uint8_t* out) const;
     // The same rows read back to their depth, as greys (the reveal view).
     void reveal(int y0, int count, uint8_t* out, std::size_t stride) const;
+    // A line when the settings make the nearest point repeat at less than half the far
+    // separation (eyes may not fuse it); "" otherwise.
+    std::string nearWarning() const;
     // Once a frame is made into dots: it becomes the frame the next one keeps dots of.
     void frameDone();
 

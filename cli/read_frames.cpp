@@ -33,7 +33,7 @@ struct Chunk {
 
 // Each frame of an animated PNG as a PNG of its own (the header chunks, the frame's
 // data as IDAT), read by the PNG reader.
-std::string readApng(const FileBytes& bytes, std::vector<Picture>& frames) {
+std::string readApng(const FileBytes& bytes, std::vector<Picture>& frames, Reading reading) {
     std::vector<Chunk> chunks;
     for (std::size_t at = 8; at + 12 <= bytes.size();) {
         const uint32_t n = be32(bytes.data() + at);
@@ -56,7 +56,7 @@ std::string readApng(const FileBytes& bytes, std::vector<Picture>& frames) {
         putChunk(png, "IDAT", data.data(), data.size());
         putChunk(png, "IEND", nullptr, 0);
         Picture p;
-        if (std::string fault = readPng(FileBytes::copyOf(std::move(png)), p); !fault.empty())
+        if (std::string fault = readPng(FileBytes::copyOf(std::move(png)), p, reading); !fault.empty())
             return "frame " + std::to_string(frames.size() + 1) + ": " + fault;
         frames.push_back(std::move(p));
         data.clear();
@@ -154,8 +154,8 @@ bool isAnimatedPicture(const FileBytes& bytes) {
     return false;
 }
 
-std::string readFrames(const FileBytes& bytes, std::vector<Picture>& frames) {
+std::string readFrames(const FileBytes& bytes, std::vector<Picture>& frames, Reading reading) {
     frames.clear();
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "GIF8", 4) == 0) return readGif(bytes, frames);
-    return readApng(bytes, frames);
+    return readApng(bytes, frames, reading);
 }

@@ -13,4 +13,4 @@ bool isAnimatedPicture(const FileBytes& bytes);
 
 // Every frame, whole (a GIF frame drawn over the ones before it, as a viewer shows it;
 // an animated PNG's frames must each cover the picture); "" or the fault.
-std::string readFrames(const FileBytes& bytes, std::vector<Picture>& frames);
+std::string readFrames(const FileBytes& bytes, std::vector<Picture>& frames, Reading reading = Reading::byKind);
