@@ -9,7 +9,7 @@
 #  3. tessarix in colour and in black and white beside pamstereogram in colour and in
 #     black and white with matched options (printed below), and beside the least a
 #     stereogram takes (bench/minimal_stereogram: read the map, link the dots, write a
-#     raw PGM); medians;
+#     raw PGM, on one core), and tessarix on one core as well; medians;
 #  4. the PNG sizes beside pamtopng's PNG of pamstereogram's picture;
 #  5. the peak memory of a 7680 x 4320 map to PNG.
 # usage: bench/cli_bench.sh [build folder]   (default: build)
@@ -78,16 +78,16 @@ for w in 1920 3200; do
     "$build/tessarix hill$w.pgm -o colour.png $ours" \
     "$build/tessarix hill$w.pgm -o mono.png -f png-mono $ours" \
     "$build/bench/minimal_stereogram hill$w.pgm 80 27" \
+    "taskset -c 0 $build/tessarix hill$w.pgm -o colour.png $ours" \
     "pamstereogram -color $theirs hill$w.pgm" \
     "pamstereogram $theirs hill$w.pgm" >/dev/null
   median "times$w.json"
   python3 -c "
 import json, sys
-t = {r['command'].split('/')[-1] if 'pamstereogram' not in r['command'] else r['command']: r['median'] for r in json.load(open(sys.argv[1]))['results']}
-v = list(t.values())
-print('  colour / pamstereogram -color: %.2f' % (v[0] / v[3]))
-print('  black and white / pamstereogram: %.2f' % (v[1] / v[4]))
-print('  colour / minimal loop: %.2f' % (v[0] / v[2]))" "times$w.json"
+v = [r['median'] for r in json.load(open(sys.argv[1]))['results']]  # in the order above
+print('  colour / pamstereogram -color: %.2f' % (v[0] / v[4]))
+print('  black and white / pamstereogram: %.2f' % (v[1] / v[5]))
+print('  colour / minimal loop: %.2f; on one core: %.2f' % (v[0] / v[2], v[3] / v[2]))" "times$w.json"
   "$build/tessarix" hill$w.pgm -o colour.png $ours
   "$build/tessarix" hill$w.pgm -o mono.png -f png-mono $ours
   pamstereogram -color $theirs hill$w.pgm | pamtopng > their-colour.png
