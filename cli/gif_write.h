@@ -4,13 +4,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/byte_sink.h"
 
 class GifWriter {
 public:
-    explicit GifWriter(const ByteSink& sink) : sink_(sink) {}
+    explicit GifWriter(ByteSink sink) : sink_(std::move(sink)) {}
     ~GifWriter();
     GifWriter(const GifWriter&) = delete;
     GifWriter& operator=(const GifWriter&) = delete;
@@ -22,7 +23,7 @@ public:
     std::string end();
 
 private:
-    const ByteSink& sink_;
+    ByteSink sink_;  // a copy: a sink made in the call may not outlive it
     void* gif_ = nullptr;  // GifFileType
     int width_ = 0, height_ = 0;
 };

@@ -62,7 +62,7 @@ int bandRows(std::size_t rowBytes, int height) {
     return static_cast<int>(std::min<std::size_t>(rows, static_cast<std::size_t>(std::max(height, 1))));
 }
 
-BandPng::BandPng(PngLayout layout, const ByteSink& sink) : l_(std::move(layout)), sink_(sink) {}
+BandPng::BandPng(PngLayout layout, ByteSink sink) : l_(std::move(layout)), sink_(std::move(sink)) {}
 
 void BandPng::chunk(const char* type, const std::vector<uint8_t>& data) {
     std::vector<uint8_t> head;

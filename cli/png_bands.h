@@ -31,7 +31,7 @@ using BandMaker = std::function<bool(int y0, int count, uint8_t* rows)>;
 
 class BandPng {
 public:
-    BandPng(PngLayout layout, const ByteSink& sink);
+    BandPng(PngLayout layout, ByteSink sink);
     // Signature, header, palette, pHYs (and acTL for an animation).
     void begin();
     // One picture (or the next frame), its bands made and compressed by up to `threads`
@@ -42,7 +42,7 @@ public:
 private:
     void chunk(const char* type, const std::vector<uint8_t>& data);
     PngLayout l_;
-    const ByteSink& sink_;
+    ByteSink sink_;  // a copy: a sink made in the call may not outlive it
     uint32_t sequence_ = 0;  // of the animation's fcTL and fdAT chunks
     int framesWritten_ = 0;
 };
