@@ -417,6 +417,13 @@ protected:
             EXPECT_EQ(distance(ballX(i) - 12, ballX(i) + 12), 33) << "frame " << i;
             EXPECT_EQ(distance(ballX(i) + 60, w), 40) << "frame " << i;
         }
+        // The rows above the ball and around the guides are made too: the far background.
+        for (int i = 0; i < frames; ++i)
+            for (int y : {0, 20}) {
+                int same = 0;
+                for (int x = 40; x < w; ++x) same += f[static_cast<std::size_t>(i)](x, y) == f[static_cast<std::size_t>(i)](x - 40, y);
+                EXPECT_GT(same, (w - 40) * 9 / 10) << "frame " << i << " row " << y;
+            }
     }
 };
 
@@ -465,6 +472,25 @@ TEST_F(Animation, AnAnimatedGifOfThirtyFramesAsImageMagickReadsIt) {
     std::vector<std::function<uint32_t(int, int)>> f;
     for (const PngImage& img : images) f.push_back([&img](int x, int y) { return img.at(x, y); });
     checkFrames(f);
+    // In grey and in black and white: the same 30 frames in those colours.
+    for (const char* kind : {"png-grey", "png-mono"}) {
+        std::vector<std::string> again = writeFrames();
+        again.insert(again.end(), {"-o", "kind.gif", "-f", kind, "--strip", "40", "--depth", "8", "--seed", "4"});
+        ASSERT_EQ(tessarix(again).exit_code, 0) << kind;
+        const ProgramRun frames30 = run_program({imagemagick(), file("kind.gif"), "-coalesce", "-format", "%k\n", "info:"}, {});
+        EXPECT_EQ(std::count(frames30.out.begin(), frames30.out.end(), '\n'), frames) << kind;
+        const ProgramRun first = run_program({imagemagick(), file("kind.gif") + "[0]", file("first.png")}, {});
+        ASSERT_EQ(first.exit_code, 0);
+        const std::optional<PngImage> img = read_png(file("first.png"));
+        ASSERT_TRUE(img);
+        std::set<uint32_t> seen(img->rgb.begin(), img->rgb.end());
+        for (uint32_t c : seen) EXPECT_TRUE((c >> 16 & 0xFF) == (c & 0xFF) && (c >> 8 & 0xFF) == (c & 0xFF)) << kind << " " << c;
+        if (std::string(kind) == "png-mono") EXPECT_EQ(seen, (std::set<uint32_t>{0x000000, 0xFFFFFF}));
+        else EXPECT_GT(seen.size(), 2u);
+        // Still the ball's depth, beside the far background.
+        EXPECT_EQ(repeatDistance(*img, ballY(0), ballX(0) - 12, ballX(0) + 12, 20, 60), 33) << kind;
+        EXPECT_EQ(repeatDistance(*img, 200, 0, w, 20, 60), 40) << kind;
+    }
 }
 
 // A moving depth map as one file: an animated GIF made by ImageMagick, and an animated
@@ -517,12 +543,29 @@ TEST_F(Animation, AnAnimatedDepthMapAsInput) {
     }
     chunk(apng, "IEND", "");
     dir.write("depth.png", apng);
-    for (const char* input : {"depth.gif", "depth.png"}) {
-        const ProgramRun run = tessarix({input, "--animate", "-o", "movie.png", "--strip", "40", "--depth", "8", "--seed", "4"});
+    // Plain PNG frames (no animation of their own), and the GIF on standard input.
+    std::vector<std::string> split = {imagemagick()};
+    for (const std::string& n : names) split.push_back(file(n));
+    split.insert(split.end(), {"+adjoin", file("plain%02d.png")});
+    ASSERT_EQ(run_program(split, {}).exit_code, 0);
+    std::vector<std::string> plain;
+    for (int i = 0; i < frames; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "plain%02d.png", i);
+        plain.push_back(name);
+    }
+    std::ifstream gif(file("depth.gif"), std::ios::binary);
+    const std::string gifBytes((std::istreambuf_iterator<char>(gif)), std::istreambuf_iterator<char>());
+    for (const std::vector<std::string>& input : {std::vector<std::string>{"depth.gif"}, std::vector<std::string>{"depth.png"}, plain,
+                                                  std::vector<std::string>{"-"}}) {
+        std::vector<std::string> args = input;
+        args.insert(args.end(), {"--animate", "-o", "movie.png", "--strip", "40", "--depth", "8", "--seed", "4"});
+        const ProgramRun run = tessarix(args, input[0] == "-" ? gifBytes : "");
+        const std::string what = input[0];
         ASSERT_EQ(run.exit_code, 0) << run.err;
         const PngFile movie = readPngFile(file("movie.png"));
-        ASSERT_TRUE(movie.ok) << input;
-        EXPECT_EQ(movie.frameCount, 30u) << input;
+        ASSERT_TRUE(movie.ok) << what;
+        EXPECT_EQ(movie.frameCount, 30u) << what;
         std::vector<std::function<uint8_t(int, int)>> f;
         for (const std::vector<uint8_t>& frame : movie.frames)
             f.push_back([&frame](int x, int y) { return frame[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)]; });
