@@ -134,6 +134,7 @@ int runAnimation(const std::vector<std::string>& frames, const std::string& outp
             if (i == 0) {
                 if (gif) {
                     fault = gifPalette(pass.colours(), s.kind->png, palette);
+                    if (!fault.empty()) where = output;
                     if (fault.empty()) fault = gifOut.begin(w, h, palette);
                 } else {
                     layout = offScreenLayout(pass, s);

@@ -357,12 +357,14 @@ std::string offScreenGeometry(const ConversionSettings& s, int width, int height
                std::to_string(width) + "-pixel width of the picture (--eye-separation, --dpi or --strip)";
     // The guides are on unless asked away, or the workshop's fusion dots are asked for.
     if (s.guides > 0 || (s.guides < 0 && !s.fusionDots)) {
-        g.guideSize = s.guideSize ? s.guideSize : std::max(4, (g.separation + 8) / 16);
+        // The default fits the picture: no larger than half its height less the rims.
+        g.guideSize = s.guideSize ? s.guideSize : std::min(std::max(4, (g.separation + 8) / 16), (height - 2) / 2);
         g.guidesAtBottom = s.guides == 2;
         if (g.guideSize >= g.separation)
             return "--guide-size " + std::to_string(g.guideSize) + " is not smaller than the far separation of " +
                    std::to_string(g.separation) + " pixels";
-        if (2 * g.guideSize + 2 > height)
+        if (g.guideSize < 1) g.guideSize = 0;  // a picture a few rows high: no room for guides
+        else if (2 * g.guideSize + 2 > height)
             return "--guide-size " + std::to_string(g.guideSize) + " does not fit in the " + std::to_string(height) +
                    "-pixel height of the picture";
     }
