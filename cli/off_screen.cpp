@@ -1,5 +1,7 @@
 #include "cli/off_screen.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
 #include <thread>
@@ -554,8 +556,13 @@ void OffScreenPass::reveal(int y0, int count, uint8_t* out, std::size_t stride) 
 }
 
 int pictureThreads() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(cores, 1u, 8u));
+    // The cores this process may run on (taskset, a container's CPU set), not all the
+    // machine's: more threads than cores only take turns.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed)
+                                                                          : static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, 8);
 }
 
 PngLayout offScreenLayout(const OffScreenPass& pass, const ConversionSettings& s) {
