@@ -3,7 +3,7 @@
 PACKAGES := cmake ninja-build g++ make pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev \
             libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xauth \
             ghostscript imagemagick libtiff-tools xdotool x11-apps python3 netpbm hyperfine hp2xx \
-            libjpeg62-turbo-dev libtiff-dev strace emscripten chromium nodejs
+            libjpeg62-turbo-dev libtiff-dev libgif-dev time strace emscripten chromium nodejs
 JOBS := $(shell nproc)
 PREFIX ?= /usr/local
 
