@@ -327,10 +327,19 @@ bool isDeviceOrPipe(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat sa{}, sb{};
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && S_ISREG(sa.st_mode) && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+ReadFiles::ReadFiles(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        struct stat st{};
+        if (path != "-" && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            byId_.emplace(std::pair<uint64_t, uint64_t>(st.st_dev, st.st_ino), path);  // the first name stays
+    }
+}
+
+const std::string* ReadFiles::namedBy(const std::string& path) const {
+    struct stat st{};
+    if (path == "-" || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    const auto found = byId_.find({st.st_dev, st.st_ino});
+    return found == byId_.end() ? nullptr : &found->second;
 }
 
 std::string makeFolder(const std::string& path) {

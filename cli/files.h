@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,8 +69,17 @@ bool isDirectory(const std::string& path);
 bool isDeviceOrPipe(const std::string& path);
 // Whether the path is standard output by another name (/dev/stdout, or a link to it).
 bool namesStandardOutput(const std::string& path);
-// Whether both paths name one existing file (through links, hard or symbolic).
-bool sameFile(const std::string& a, const std::string& b);
+// The files a run reads, known by their identity on the disk, so that each output is
+// checked against all of them with one look at the output.
+class ReadFiles {
+public:
+    explicit ReadFiles(const std::vector<std::string>& paths);  // "-" is left out
+    // The first of them that the path names (through links, hard or symbolic), or null.
+    const std::string* namedBy(const std::string& path) const;
+
+private:
+    std::map<std::pair<uint64_t, uint64_t>, std::string> byId_;  // device, inode
+};
 // Makes the folder and the ones above it; "" or the fault.
 std::string makeFolder(const std::string& path);
 // "a/b/name.png" -> "name"; "-" -> "stdin".

@@ -102,14 +102,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> readFrom = o.inputs;
     if (!o.pattern.empty()) readFrom.push_back(o.pattern);
     if (!o.texture.empty()) readFrom.push_back(o.texture);
+    const ReadFiles readFiles(readFrom);
     for (Job& j : jobs)
         for (const std::string* path : {&j.output, &j.reveal})
-            if (j.refused.empty() && !path->empty() && *path != "-")
-                for (const std::string& in : readFrom)
-                    if (in != "-" && sameFile(*path, in)) {
-                        j.refused = "the output " + *path + " is the file " + in + " itself; nothing was written";
-                        break;
-                    }
+            if (j.refused.empty() && !path->empty())
+                if (const std::string* in = readFiles.namedBy(*path))
+                    j.refused = "the output " + *path + " is the file " + *in + " itself; nothing was written";
     if (folder)
         if (std::string fault = makeFolder(o.output); !fault.empty()) return usage(fault);
     if (revealFolder)
@@ -149,11 +147,10 @@ int main(int argc, char** argv) {
     // One picture is made by several threads; a batch by several processes.
     s.threads = jobs.size() == 1 || animation ? pictureThreads() : 1;
     if (animation) {
-        for (const std::string& in : readFrom)
-            if (in != "-" && o.output != "-" && sameFile(o.output, in)) {
-                std::fprintf(stderr, "tessarix: the output %s is the file %s itself; nothing was written\n", o.output.c_str(), in.c_str());
-                return 1;
-            }
+        if (const std::string* in = readFiles.namedBy(o.output)) {
+            std::fprintf(stderr, "tessarix: the output %s is the file %s itself; nothing was written\n", o.output.c_str(), in->c_str());
+            return 1;
+        }
         return runAnimation(o.inputs, o.output, run, o.fps, argv[0]);
     }
     if (o.pattern == "-" && standardInputs) return usage("standard input cannot be both a picture and the pattern");
