@@ -1,37 +1,52 @@
 # The two commands: `make run` starts the program in a window, `make test` runs the
-# whole test suite. Both install what they need on a fresh Debian 12 machine first.
-PACKAGES := cmake ninja-build g++ make pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev \
-            libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xauth \
-            ghostscript imagemagick libtiff-tools xdotool x11-apps python3 netpbm hyperfine hp2xx
+# whole test suite. Both install what they need on a fresh Debian 12 machine first:
+# `make run` only what building the program takes, `make test` the test tools too.
+PROGRAM_PACKAGES := cmake ninja-build g++ make pkg-config libsdl2-dev libx11-dev libpng-dev \
+                    hershey-fonts-data console-setup-linux
+TEST_PACKAGES := libgtest-dev libbenchmark-dev xvfb xauth ghostscript imagemagick libtiff-tools \
+                 xdotool x11-apps python3 netpbm hyperfine hp2xx
+PACKAGES := $(PROGRAM_PACKAGES) $(TEST_PACKAGES)
 JOBS := $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: run test test-sanitize bench packages install
+# build/ is configured once, with Ninja; a build/ configured before (by plain
+# `cmake -B build` as well, whatever its generator) is used as it is, with only the
+# options of $(1) changed. $(2) are the options of a first configuration.
+configure = if [ -f build/CMakeCache.txt ]; then cmake -S . -B build $(1) >/dev/null; \
+            else cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release $(2); fi
+
+.PHONY: run test test-sanitize bench packages program-packages install
 
 packages:
 	@sh tools/ensure-packages.sh $(PACKAGES)
 
-build/build.ninja: | packages
-	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+program-packages:
+	@sh tools/ensure-packages.sh $(PROGRAM_PACKAGES)
 
-run: packages build/build.ninja
-	cmake --build build --target program_file
+# A build/ first configured by `make run` has no tests and benchmarks, so it needs
+# none of their packages; `make test` adds them.
+run: program-packages
+	@[ -f build/CMakeCache.txt ] || $(call configure,,-DQMX_BUILD_TESTS=OFF)
+	cmake --build build -j $(JOBS) --target program_file
 	cd build && ./QMX_DEMO.EXE
 
-test: packages build/build.ninja
-	cmake --build build
+test: packages
+	@$(call configure,-DQMX_BUILD_TESTS=ON,-DQMX_BUILD_TESTS=ON)
+	cmake --build build -j $(JOBS)
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 
 test-sanitize: packages
 	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQMX_SANITIZE=ON
-	cmake --build build-sanitize
+	cmake --build build-sanitize -j $(JOBS)
 	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
-bench: packages build/build.ninja
-	cmake --build build --target qmx_bench
+bench: packages
+	@$(call configure,-DQMX_BUILD_TESTS=ON,-DQMX_BUILD_TESTS=ON)
+	cmake --build build -j $(JOBS) --target qmx_bench
 	build/bench/qmx_bench
 
 # The workshop, tessarix and its manual page under $(PREFIX) (bin/, share/man/man1/).
-install: packages build/build.ninja
-	cmake --build build --target program_file tessarix_program
+install: program-packages
+	@[ -f build/CMakeCache.txt ] || $(call configure,,-DQMX_BUILD_TESTS=OFF)
+	cmake --build build -j $(JOBS) --target program_file tessarix_program
 	cmake --install build --prefix $(PREFIX)

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint32_t blinkTicks = 12;
+constexpr uint32_t blink_ticks = 12;
 
 struct Blink {
     bool on = false;
@@ -34,7 +34,7 @@ void setBlink(bool on) {
 bool blinkOn() { return blink.on; }
 
 void editorIdle() {
-    if (!blink.on || ticks_since(blink.last) <= blinkTicks) return;
+    if (!blink.on || ticks_since(blink.last) <= blink_ticks) return;
     blink.phase ^= 1;
     drawToolCell(blink.phase != 0);
     blink.last = read_ticks();

@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr uint32_t stepTicks = 4;
+constexpr uint32_t step_ticks = 4;
 
 // The hand's end, in pixels from the centre, for the eight positions.
-constexpr std::array<int, 8> handX = {0, 6, 9, 6, 0, -6, -9, -6};
-constexpr std::array<int, 8> handY = {-9, -6, 0, 6, 9, 6, 0, -6};
-static_assert(handX.size() == 8 && handY.size() == 8);
+constexpr std::array<int, 8> hand_x = {0, 6, 9, 6, 0, -6, -9, -6};
+constexpr std::array<int, 8> hand_y = {-9, -6, 0, 6, 9, 6, 0, -6};
+static_assert(hand_x.size() == 8 && hand_y.size() == 8);
 
 struct BusyClock {
     bool shown = false;
@@ -32,8 +32,8 @@ void drawDial() {
     set_colors(ui_white(), ui_white(), gfx::SOLID_LINE, gfx::NORM_WIDTH);
     gfx::fillellipse(l.busyX, l.busyY, scale_x(20), scale_y(20));
     set_line_color(0);
-    gfx::line(l.busyX, l.busyY, l.busyX + handX[static_cast<std::size_t>(clock.hand)],
-              l.busyY + handY[static_cast<std::size_t>(clock.hand)]);
+    gfx::line(l.busyX, l.busyY, l.busyX + hand_x[static_cast<std::size_t>(clock.hand)],
+              l.busyY + hand_y[static_cast<std::size_t>(clock.hand)]);
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ void showBusy() {
 }
 
 void busyTick(int colour) {
-    if (!clock.shown || ticks_since(clock.last) < stepTicks) return;
+    if (!clock.shown || ticks_since(clock.last) < step_ticks) return;
     hideCursor();
     drawDial();
     showCursor();

@@ -1,5 +1,5 @@
 // The colour box (one cell per colour, ordered by level, each labelled with its level)
-// and the storage of both boxes' cell colourCells.
+// and the storage of both boxes: their cells and the colour block of their cells.
 #include <cstdio>
 
 #include "core/colormap.h"

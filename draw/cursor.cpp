@@ -77,7 +77,7 @@ void shiftLeftStep(int* x, int* y) { *x = -3 * cursorStepX(), *y = 0; }
 void shiftRightStep(int* x, int* y) { *x = 3 * cursorStepX(), *y = 0; }
 
 // code, absolute, target or step
-constexpr std::array<CursorKey, 12> cursorKeys = {{
+constexpr std::array<CursorKey, 12> cursor_keys = {{
     {KEY_HOME, true, homeTarget},
     {KEY_PGUP, true, pageUpTarget},
     {KEY_END, true, endTarget},
@@ -91,7 +91,7 @@ constexpr std::array<CursorKey, 12> cursorKeys = {{
     {key_shift_left, false, shiftLeftStep},
     {key_shift_right, false, shiftRightStep},
 }};
-static_assert(cursorKeys.size() == 12);
+static_assert(cursor_keys.size() == 12);
 
 // The caret's box, held to the drawing area.
 Box caretBox() {
@@ -180,7 +180,7 @@ void moveCursorBy(int dx, int dy) {
 }
 
 int moveCursorByKey(int code) {
-    for (const CursorKey& k : cursorKeys) {
+    for (const CursorKey& k : cursor_keys) {
         if (k.code != code) continue;
         int x = 0, y = 0;
         k.target(&x, &y);

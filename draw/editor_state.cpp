@@ -9,18 +9,11 @@ char textEntryBuffer[100] = {};
 namespace {
 
 // Thin, Normal, Thick, Extra Thick
-constexpr std::array<int, 4> lineWidths = {5, 20, 35, 50};
-static_assert(lineWidths.size() == 4);
+constexpr std::array<int, 4> line_widths = {5, 20, 35, 50};
+static_assert(line_widths.size() == 4);
 
 }  // namespace
 
-void resetRememberedWindowValues() {
-    drawSettings.effect = 2;
-    drawSettings.levels = 10;
-    drawSettings.direction = 2;
-    drawSettings.intoScreen = 0;
-    drawSettings.polygonSides = 3;
-    drawSettings.polygonAngle = 0;
-}
+void resetRememberedWindowValues() { static_cast<RememberedWindowValues&>(drawSettings) = RememberedWindowValues{}; }
 
-int lineWidthValue(int index) { return lineWidths[static_cast<std::size_t>(index & 3)]; }
+int lineWidthValue(int index) { return line_widths[static_cast<std::size_t>(index & 3)]; }

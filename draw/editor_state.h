@@ -27,15 +27,18 @@ struct EditorState {
 };
 extern EditorState editor;
 
-struct DrawSettings {
+// The values last used in the 3D effect and polygon windows, set afresh at every
+// opening of the editor.
+struct RememberedWindowValues {
+    int effect = 2, levels = 10, direction = 2, intoScreen = 0;
+    int polygonSides = 3, polygonAngle = 0;
+};
+
+struct DrawSettings : RememberedWindowValues {
     int textSize = 7;   // index into the text size table
     int textWidth = 1;  // Normal
     int font = 0;       // Triplex
     int lineWidth = 1;  // Normal
-    // The values last used in the 3D effect and polygon windows, set afresh at every
-    // opening of the editor.
-    int effect = 2, levels = 10, direction = 2, intoScreen = 0;
-    int polygonSides = 3, polygonAngle = 0;
 };
 extern DrawSettings drawSettings;
 void resetRememberedWindowValues();

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int levelsMessage = 18;
-constexpr int fewestLevels = 2, mostLevels = 40;
+constexpr int levels_message = 18;
+constexpr int fewest_levels = 2, mostLevels = 40;
 
 constexpr std::array<const char*, effects_for_polygon> effectNames = {"None", "Dome", "Pyramid", "Spire", "Donut", "Star"};
 static_assert(effectNames.size() == 6);
@@ -83,8 +83,8 @@ int choose_3d_effect(EffectChoice* choice, int count, int* x1, int* y1, int* x2,
         flush_input();
         result = window_run_blinking(&w, &selection, nullptr);
         levels = entryNumber(d.levelsText);
-        if (result == 27 || selection == 0 || (levels >= fewestLevels && levels <= mostLevels)) break;
-        refuseOkay(&w, &d.okay, levelsMessage);
+        if (result == 27 || selection == 0 || (levels >= fewest_levels && levels <= mostLevels)) break;
+        refuseOkay(&w, &d.okay, levels_message);
     }
     window_report_rect(&w, x1, y1, x2, y2);
     window_close(&w, savedFlag);

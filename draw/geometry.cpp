@@ -9,28 +9,28 @@
 
 namespace {
 
-constexpr long sqrtLimit = 12800L * 12800L;
+constexpr long sqrt_limit = 12800L * 12800L;
 
 // 10000 x cos(3k degrees), truncated, k = 0 .. 30.
-constexpr std::array<int, 31> cosTable = {
+constexpr std::array<int, 31> cos_table = {
     10000, 9986, 9945, 9876, 9781, 9659, 9510, 9335, 9135, 8910, 8660, 8386, 8090, 7771, 7431, 7071,
     6691,  6293, 5877, 5446, 5000, 4539, 4067, 3583, 3090, 2588, 2079, 1564, 1045, 523,  0,
 };
-static_assert(cosTable.size() == 31);
+static_assert(cos_table.size() == 31);
 
 // cos(3k degrees) x 10000 for k = 0 .. 120, folded onto the first quadrant.
 int cosStep(int k) {
     const int b = k % 120, c = b % 30;
-    if (b < 30) return cosTable[static_cast<std::size_t>(c)];
-    if (b < 60) return -cosTable[static_cast<std::size_t>(30 - c)];
-    if (b < 90) return -cosTable[static_cast<std::size_t>(c)];
-    return cosTable[static_cast<std::size_t>(30 - c)];
+    if (b < 30) return cos_table[static_cast<std::size_t>(c)];
+    if (b < 60) return -cos_table[static_cast<std::size_t>(30 - c)];
+    if (b < 90) return -cos_table[static_cast<std::size_t>(c)];
+    return cos_table[static_cast<std::size_t>(30 - c)];
 }
 
 }  // namespace
 
 int intSqrt(long v) {
-    if (v < 0 || v >= sqrtLimit) InternalError("mymath", 52);
+    if (v < 0 || v >= sqrt_limit) InternalError("mymath", 52);
     long start = 100;
     for (int i = 0; i < 7 && v >= start * start; ++i) start *= 2;
     int32_t c = static_cast<int32_t>(std::min(v, start));

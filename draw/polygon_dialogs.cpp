@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int sidesMessage = 27, angleMessage = 28;
-constexpr int fewestSides = 3, mostSides = 40;
-constexpr int fullTurn = 360;
+constexpr int sides_message = 27, angleMessage = 28;
+constexpr int fewest_sides = 3, mostSides = 40;
+constexpr int full_turn = 360;
 
 struct OrientationWindow {
     char angleText[4] = {};
@@ -95,7 +95,7 @@ int polygon_orientation(int* angle, int* x1, int* y1, int* x2, int* y2, int* sav
         flush_input();
         result = window_run_blinking(&w, nullptr, nullptr);
         value = entryNumber(d.angleText);
-        if (result == 27 || (value >= 0 && value < fullTurn)) break;
+        if (result == 27 || (value >= 0 && value < full_turn)) break;
         refuseOkay(&w, &d.okay, angleMessage);
     }
     window_report_rect(&w, x1, y1, x2, y2);
@@ -131,8 +131,8 @@ int polygon_definition(int* sides, int* angle, int* x1, int* y1, int* x2, int* y
             continue;
         }
         value = entryNumber(kept);
-        if (result == 27 || (value >= fewestSides && value <= mostSides)) break;
-        refuseOkay(&w, &d.okay, sidesMessage);
+        if (result == 27 || (value >= fewest_sides && value <= mostSides)) break;
+        refuseOkay(&w, &d.okay, sides_message);
         std::snprintf(kept, sizeof kept, "%d", *sides);
     }
     window_report_rect(&w, x1, y1, x2, y2);

@@ -11,25 +11,25 @@
 
 namespace {
 
-constexpr int sizeCount = 18;
+constexpr int size_count = 18;
 // The sizes as the list shows them: a blank and the number.
-constexpr std::array<const char*, sizeCount> sizeRows = {" 1",  " 2",  " 3",  " 4",  " 5",  " 6",
+constexpr std::array<const char*, size_count> sizeRows = {" 1",  " 2",  " 3",  " 4",  " 5",  " 6",
                                                          " 7",  " 8",  " 9",  " 10", " 11", " 12",
                                                          " 13", " 14", " 15", " 16", " 17", " 18"};
 static_assert(sizeRows.size() == 18);
 
-const char* sizeText(int i) { return i >= 0 && i < sizeCount ? sizeRows[static_cast<std::size_t>(i)] : nullptr; }
-int sizeItems() { return sizeCount; }
+const char* sizeText(int i) { return i >= 0 && i < size_count ? sizeRows[static_cast<std::size_t>(i)] : nullptr; }
+int sizeItems() { return size_count; }
 
-constexpr int widthCount = 4, fontCount = 2;
+constexpr int width_count = 4, fontCount = 2;
 
 struct TextLineWindow {
     Label textWidthHeading = make_label("Text Width        ");
-    std::array<Button, widthCount> textWidths = {make_toggle_button("Thin"), make_toggle_button("Normal"),
+    std::array<Button, width_count> textWidths = {make_toggle_button("Thin"), make_toggle_button("Normal"),
                                                  make_toggle_button("Thick"), make_toggle_button("Extra Thick")};
     Label gapAboveLine = make_label();
     Label lineWidthHeading = make_label("Line Width");
-    std::array<Button, widthCount> lineWidths = {make_toggle_button("Thin"), make_toggle_button("Normal"),
+    std::array<Button, width_count> lineWidths = {make_toggle_button("Thin"), make_toggle_button("Normal"),
                                                  make_toggle_button("Thick"), make_toggle_button("Extra Thick")};
     Label sizeHeading = make_label("Text Size");
     ListBox sizes = make_list(4, 4, 1, sizeText, sizeItems);
@@ -78,7 +78,7 @@ int text_line_settings(int* size, int* textWidth, int* lineWidth, int* font, int
     setRadioGroup(d.textWidths, *textWidth);
     setRadioGroup(d.lineWidths, *lineWidth);
     setRadioGroup(d.fonts, *font);
-    w.initialSelection = std::clamp(*size, 0, sizeCount - 1);
+    w.initialSelection = std::clamp(*size, 0, size_count - 1);
     window_layout(&w);
     window_open(&w, ui_black(), ui_white(), ui_black(), ui_mid(), savedFlag, 0);
     flush_input();

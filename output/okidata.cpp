@@ -25,9 +25,9 @@ constexpr uint8_t escape = 0x03;  // ETX: the graphics mode's control byte
 
 // Bytes of the graphics mode: 12 pitch (72 dots an inch) and into graphics; the end of
 // a graphics line with its 7-pin feed; out of graphics and the form feed.
-constexpr uint8_t startBytes[] = {0x1C, escape};
-constexpr uint8_t lineEndBytes[] = {escape, 0x0E};
-constexpr uint8_t jobEndBytes[] = {escape, 0x02, 0x0C};
+constexpr uint8_t start_bytes[] = {0x1C, escape};
+constexpr uint8_t line_end_bytes[] = {escape, 0x0E};
+constexpr uint8_t job_end_bytes[] = {escape, 0x02, 0x0C};
 
 // InternalError lines of this module.
 constexpr int line_foreign_format = 88;
@@ -86,7 +86,7 @@ void sendLine(int length) {
     out -= s.leftMargin;
     std::memset(out, 0, static_cast<std::size_t>(s.leftMargin));
     putBlock(out, 1, static_cast<std::size_t>(s.buffer + s.bufferSize - out), s.stream, &s.error);
-    putBytes(lineEndBytes);
+    putBytes(line_end_bytes);
     s.pinsCollected = 0;
     std::memset(s.buffer, 0, s.bufferSize);
 }
@@ -117,7 +117,7 @@ void writeOkidataStrip(uint8_t* strip) {
 void finishOkidata() {
     OkidataState& s = state;
     if (s.buffer) sendLine(s.lineLength);  // the last line, with fewer than 7 pins
-    putBytes(jobEndBytes);
+    putBytes(job_end_bytes);
     heap::free(s.buffer);
     s.buffer = nullptr;
     // The stream's last buffer is written only now: a failure there is a failed output.
@@ -160,7 +160,7 @@ int openOkidata(dos::File* stream, int format, int showFusionDots, int scaleToFi
     }
     std::memset(s.buffer, 0, s.bufferSize);
 
-    putBytes(startBytes);
-    for (int i = 0; i < s.topMargin; ++i) putBytes(lineEndBytes);
+    putBytes(start_bytes);
+    for (int i = 0; i < s.topMargin; ++i) putBytes(line_end_bytes);
     return 1;
 }

@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr int quantumSizes = 4;  // 1, 2, 4 and 8 pixels: shifts 0 to 3
+constexpr int quantum_sizes = 4;  // 1, 2, 4 and 8 pixels: shifts 0 to 3
 
 struct ColourMapWindow {
     Label highest = make_label("Highest ");
     LevelColumn levels = make_level_column();
     Label lowest = make_label("Lowest");
     Label quantumHeading = make_label(" Quantum Size:");
-    Button quantum[quantumSizes] = {make_toggle_button("1"), make_toggle_button("2"), make_toggle_button("4"),
+    Button quantum[quantum_sizes] = {make_toggle_button("1"), make_toggle_button("2"), make_toggle_button("4"),
                                     make_toggle_button("8")};
     Label gapAboveRelative = make_label();
     Button relative = make_toggle_button("Relative Levels");
@@ -33,7 +33,7 @@ struct ColourMapWindow {
     Button sort = make_push_button("Sort");
     Window window;
     // The Quantum Size states the shown numbers were drawn for.
-    int quantumSeen[quantumSizes] = {};
+    int quantumSeen[quantum_sizes] = {};
 
     ColourMapWindow() {
         window.titleCount = 2;
@@ -55,14 +55,14 @@ struct ColourMapWindow {
 
     // The quantum shift the buttons stand for; `fallback` when none is on.
     int chosenShift(int fallback) const {
-        for (int i = 0; i < quantumSizes; ++i)
+        for (int i = 0; i < quantum_sizes; ++i)
             if (quantum[i].state) return i;
         return fallback;
     }
 
     // The six toggle buttons from the map in the level column.
     void buttonsFromMap() {
-        for (int i = 0; i < quantumSizes; ++i) {
+        for (int i = 0; i < quantum_sizes; ++i) {
             quantum[i].state = i == levels.map.quantumShift ? 1 : 0;
             quantumSeen[i] = quantum[i].state;
         }
@@ -80,7 +80,7 @@ ColourMapWindow& dialog() {
 void colourMapIdle() {
     ColourMapWindow& d = dialog();
     bool changed = false;
-    for (int i = 0; i < quantumSizes; ++i)
+    for (int i = 0; i < quantum_sizes; ++i)
         if (d.quantum[i].state != d.quantumSeen[i]) {
             d.quantumSeen[i] = d.quantum[i].state;
             changed = true;

@@ -40,7 +40,7 @@ int colourMapEntry() {
 int exitEntry() { return 0; }
 
 // label, action (1 stays in the menu, 0 leaves it)
-constexpr MenuRow menuRows[] = {
+constexpr MenuRow menu_rows[] = {
     {"Output Options", outputEntry},
     {"Tessarix Options", stereogramEntry},
     {"Program Options", programOptions},
@@ -49,13 +49,13 @@ constexpr MenuRow menuRows[] = {
     {"Save to Disk and Exit", saveAndExit},
     {"Exit", exitEntry},
 };
-constexpr int menuRowCount = static_cast<int>(std::size(menuRows));
-static_assert(menuRowCount == 7);
+constexpr int menu_row_count = static_cast<int>(std::size(menu_rows));
+static_assert(menu_row_count == 7);
 
-const char* rowText(int i) { return i >= 0 && i < menuRowCount ? menuRows[i].label : nullptr; }
-int rowCount() { return menuRowCount; }
+const char* rowText(int i) { return i >= 0 && i < menu_row_count ? menu_rows[i].label : nullptr; }
+int rowCount() { return menu_row_count; }
 
-ListBox menuList = make_list(menuRowCount, 22, 0, rowText, rowCount);
+ListBox menuList = make_list(menu_row_count, 22, 0, rowText, rowCount);
 Button okayButton = make_push_button("Okay");
 Button exitButton = make_push_button("Exit");
 
@@ -104,8 +104,8 @@ int generalSetUp() {
             if (runMenu(&selection) == 27) break;
             const int row = selection;
             // After an entry has been used the next one is preselected.
-            selection = (selection + 1) % menuRowCount;
-            stay = menuRows[row].action() != 0;
+            selection = (selection + 1) % menu_row_count;
+            stay = menu_rows[row].action() != 0;
         }
         if (!entryImage || savedThisVisit || !configDiffersFrom(entryImage)) break;
         const int answer = ask_question(save_question);

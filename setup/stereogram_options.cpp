@@ -11,16 +11,16 @@ namespace {
 
 // The three distances as the list shows them: a blank and the digit.
 constexpr const char* distanceRows[] = {" 1", " 2", " 3"};
-constexpr int distanceCount = static_cast<int>(std::size(distanceRows));
-static_assert(distanceCount == 3);
+constexpr int distance_count = static_cast<int>(std::size(distanceRows));
+static_assert(distance_count == 3);
 
-const char* distanceText(int i) { return i >= 0 && i < distanceCount ? distanceRows[i] : nullptr; }
-int distanceItems() { return distanceCount; }
+const char* distanceText(int i) { return i >= 0 && i < distance_count ? distanceRows[i] : nullptr; }
+int distanceItems() { return distance_count; }
 
 struct StereogramOptionsWindow {
     Label interocular = make_label("Interocular");
     Label distance = make_label("Distance");
-    ListBox distances = make_list(distanceCount, 3, 0, distanceText, distanceItems);
+    ListBox distances = make_list(distance_count, 3, 0, distanceText, distanceItems);
     Label gapAboveDisplay = make_label();
     Button multicolor = make_toggle_button("Multicolor");
     Button monochrome = make_toggle_button("Monochrome");
@@ -59,7 +59,7 @@ int stereogramOptions(int* x1, int* y1, int* x2, int* y2, int* savedFlag, uint16
                       uint16_t& monochrome, uint16_t& fusionDots) {
     StereogramOptionsWindow& d = dialog();
     Window& w = d.window;
-    w.initialSelection = std::min<int>(interocular, distanceCount - 1);
+    w.initialSelection = std::min<int>(interocular, distance_count - 1);
     d.monochrome.state = monochrome ? 1 : 0;
     d.multicolor.state = !d.monochrome.state;
     d.fusionDots.state = fusionDots ? 1 : 0;

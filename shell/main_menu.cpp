@@ -46,12 +46,12 @@ const MenuRow menuRows[] = {
     {"Print a File", printFile},
     {"Quit", quitAction},
 };
-static_assert(std::size(menuRows) == mainMenuRows);
+static_assert(std::size(menuRows) == main_menu_rows);
 
-const char* itemText(int i) { return i >= 0 && i < mainMenuRows ? menuRows[i].label : nullptr; }
-int itemCount() { return mainMenuRows; }
+const char* itemText(int i) { return i >= 0 && i < main_menu_rows ? menuRows[i].label : nullptr; }
+int itemCount() { return main_menu_rows; }
 
-ListBox menuList = make_list(mainMenuRows, 26, 0, itemText, itemCount);
+ListBox menuList = make_list(main_menu_rows, 26, 0, itemText, itemCount);
 Button okayButton = make_push_button("Okay");
 Button quitButton = make_push_button("Quit");
 

@@ -79,7 +79,7 @@ struct EventRow {
     bool (*handle)(Window*, int* escFlag);  // true: the dialog ends
 };
 // event, its handling; every other event is text entry editing
-constexpr EventRow eventTable[] = {
+constexpr EventRow event_table[] = {
     {EV_CLICK, on_click},        {EV_HELD, on_held},        {EV_DOUBLE_CLICK, on_double_click},
     {EV_RIGHT_CLICK, on_right_click},
     {KEY_TAB, on_tab},           {KEY_SHIFT_TAB, on_shift_tab},
@@ -88,10 +88,10 @@ constexpr EventRow eventTable[] = {
     {KEY_LEFT, on_left},         {KEY_RIGHT, on_right},
     {KEY_END, on_end},           {KEY_DOWN, on_down},       {KEY_PGDN, on_page_down},
 };
-static_assert(std::size(eventTable) == 16);
+static_assert(std::size(event_table) == 16);
 
 bool dispatch(Window* w, int event, int* escFlag) {
-    for (const EventRow& row : eventTable)
+    for (const EventRow& row : event_table)
         if (row.event == event) return row.handle(w, escFlag);
     if (w->entry) entry_edit(w, w->entry, event);
     return false;

@@ -12,7 +12,7 @@ namespace {
 
 using namespace window_detail;
 
-constexpr uint32_t blinkTicks = 9;  // the cursor changes when more than this passed
+constexpr uint32_t blink_ticks = 9;  // the cursor changes when more than this passed
 
 uint32_t lastBlink = 0;
 bool cursorShown = false;
@@ -102,7 +102,7 @@ void window_blink_cursor() {
     Window* window = running_window();
     if (!window || !window->entry) return;
     const uint32_t now = read_ticks();
-    if (tick_difference(now, lastBlink) <= blinkTicks) return;
+    if (tick_difference(now, lastBlink) <= blink_ticks) return;
     lastBlink = now;
     cursorShown = !cursorShown;
     TextEntry* entry = window->entry;

@@ -10,7 +10,7 @@ namespace {
 
 using namespace window_detail;
 
-constexpr int heldEventsPerLevelStep = 4;  // a held button raises a level every fourth repeat
+constexpr int held_events_per_level_step = 4;  // a held button raises a level every fourth repeat
 
 int heldCount = 0;
 
@@ -45,7 +45,7 @@ bool mouse_on_list(Window* window, Control* control, int event, int x, int y) {
 bool mouse_on_levels(Window* window, Control* control, int event, int, int y) {
     auto* column = static_cast<LevelColumn*>(control);
     if (event == EV_HELD) {
-        if (++heldCount % heldEventsPerLevelStep != 0) return false;
+        if (++heldCount % held_events_per_level_step != 0) return false;
     } else {
         heldCount = 0;
     }

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr char rightTriangle[] = "\x10";
-constexpr char leftTriangle[] = "\x11";
-constexpr int dacDarkLimit = 42;  // below this OR of the three components text goes white
+constexpr char right_triangle[] = "\x10";
+constexpr char left_triangle[] = "\x11";
+constexpr int dac_dark_limit = 42;  // below this OR of the three components text goes white
 
 int marker_y(const LevelColumn* column, int row) { return column->y + row * column->rowH; }
 
@@ -50,8 +50,8 @@ void level_column_erase_marks(Window* window, LevelColumn* column) {
 
 void level_column_draw_marks(Window* window, LevelColumn* column) {
     const int y = window->y + marker_y(column, column->cursor) + column->rowH / 2;
-    window_detail::draw_text(window->x + column->x, y, rightTriangle, 0);
-    window_detail::draw_text(window->x + column->x + column->w - char_width(), y, leftTriangle, 0);
+    window_detail::draw_text(window->x + column->x, y, right_triangle, 0);
+    window_detail::draw_text(window->x + column->x + column->w - char_width(), y, left_triangle, 0);
 }
 
 int contrast_color(int c) {
@@ -64,7 +64,7 @@ int contrast_color(int c) {
         const int entry = static_cast<uint8_t>(palette.colors[c & 15]);
         if (adapter == 9) {
             auto dac = vga::dac(entry);
-            return (dac[0] | dac[1] | dac[2]) < dacDarkLimit ? ui_white() : ui_black();
+            return (dac[0] | dac[1] | dac[2]) < dac_dark_limit ? ui_white() : ui_black();
         }
         return (entry & 7) ? ui_black() : ui_white();
     }
