@@ -67,8 +67,9 @@ bool decodePicture() {
     const int height = screen_height();
     const int last = std::min(static_cast<int>(h.ymax), height - 1);
     mouse_hide();
+    PcxRowReader rows(state.file);
     for (int y = 0; y <= last; ++y) {
-        if (!readPcxRow(state.file, state.row, rowBytes)) {
+        if (!rows.read(state.row, rowBytes)) {
             mouse_show();
             show_message(message_damaged);
             return false;

@@ -2,11 +2,11 @@
 // there, and the Hercules mode byte.
 #include <array>
 
-#include "tests/ui/toolkit_fixture.h"
+#include "tests/video/machine_fixture.h"
 
 namespace {
 
-class Mouse : public Toolkit {};
+class Mouse : public VirtualPc {};
 
 TEST_F(Mouse, DetectionReportsTheDriverAndItsButtons) {
     struct Row {

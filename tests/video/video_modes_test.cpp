@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/toolkit_fixture.h"
+#include "tests/video/machine_fixture.h"
 #include "video/gfx/graphics.h"
 
 namespace {
 
 using settings::Adapter;
 
-class VideoModes : public Toolkit {};
+class VideoModes : public VirtualPc {};
 
 std::vector<int> available_modes() {
     std::vector<int> modes;

@@ -1,7 +1,9 @@
-#include "platform/host/sdl_xlib_errors.h"
+#include "platform/host/sdl/sdl_xlib_errors.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+
+#include "platform/host/sdl/sdl_library.h"
 
 namespace host {
 namespace {
@@ -16,7 +18,10 @@ int handle_x_error(Display* display, XErrorEvent* error) {
 }  // namespace
 
 void ignore_wakeups_to_a_closed_window() {
-    const XErrorHandler before = XSetErrorHandler(handle_x_error);
+    const auto set_handler =
+        reinterpret_cast<decltype(&::XSetErrorHandler)>(sdl_library::x11_function("XSetErrorHandler"));
+    if (!set_handler) return;
+    const XErrorHandler before = set_handler(handle_x_error);
     if (before != handle_x_error) previous_handler = before;
 }
 

@@ -13,8 +13,9 @@
 #include "platform/host/host_backend.h"
 #include "platform/host/keys.h"
 #include "platform/host/screen_image.h"
-#include "platform/host/sdl_keys.h"
-#include "platform/host/sdl_xlib_errors.h"
+#include "platform/host/sdl/sdl_keys.h"
+#include "platform/host/sdl/sdl_library.h"
+#include "platform/host/sdl/sdl_xlib_errors.h"
 #include "platform/mouse/mouse_driver.h"
 #include "platform/vga/vga.h"
 
@@ -219,6 +220,10 @@ bool real_display() {
 }
 
 bool open_sdl(bool scripted) {
+    if (std::string error; !sdl_library::load(error)) {
+        std::fprintf(stderr, "The window's library cannot be loaded: %s\n", error.c_str());
+        return false;
+    }
     w = Window{};
     w.scripted = scripted;
     // The window's surface is the system's own framebuffer (shared memory on X11), not
