@@ -39,19 +39,19 @@ struct EffectWindow {
     Window window;
 
     EffectWindow() {
-        window.titleCount = 2;
-        window.title[0] = "Choose the desired 3D effect";
-        window.columns = 3;
-        window.list = &effects;
-        window.entry = &levels;
-        window.focus = window.defaultButton = &okay;
-        window.cancelButton = &cancel;
-        set_window_column(&window, 0, {&effects, &gapAboveLevels, &numberOf, &levels});
-        set_window_column(&window, 1, {&directions[0], &directions[1], &directions[2], &gapAboveSense, &senses[0], &senses[1]});
-        set_window_column(&window, 2, {&okay, &cancel});
-        link_radio_group({&directions[0], &directions[1], &directions[2]});
-        link_radio_group({&senses[0], &senses[1]});
-        link_focus_ring({&directions[0], &directions[1], &directions[2], &senses[0], &senses[1], &okay, &cancel});
+        build_dialog(&window, {.title = "Choose the desired 3D effect",
+                               .columns = {{&effects, &gapAboveLevels, &numberOf, &levels},
+                                           {&directions[0], &directions[1], &directions[2], &gapAboveSense, &senses[0],
+                                            &senses[1]},
+                                           {&okay, &cancel}},
+                               .list = &effects,
+                               .entry = &levels,
+                               .okay = &okay,
+                               .cancel = &cancel,
+                               .focusRing = {&directions[0], &directions[1], &directions[2], &senses[0], &senses[1],
+                                             &okay, &cancel},
+                               .radioGroups = {{&directions[0], &directions[1], &directions[2]},
+                                               {&senses[0], &senses[1]}}});
     }
 };
 
@@ -72,8 +72,7 @@ int choose_3d_effect(EffectChoice* choice, int count, int* x1, int* y1, int* x2,
     w.initialSelection = std::clamp(choice->effect, 0, count - 1);
     setRadioGroup(d.directions, choice->direction);
     setRadioGroup(d.senses, choice->intoScreen);
-    window_layout(&w);
-    window_open(&w, ui_black(), ui_white(), ui_black(), ui_mid(), savedFlag, 0);
+    open_dialog(&w, savedFlag);
     int selection = w.initialSelection;
     int result = 0, levels = 0;
     for (;;) {

@@ -24,16 +24,12 @@ struct OrientationWindow {
     Window window;
 
     OrientationWindow() {
-        window.titleCount = 2;
-        window.title[0] = "Polygon Orientation";
-        window.columns = 3;
-        window.entry = &angle;
-        window.focus = window.defaultButton = &okay;
-        window.cancelButton = &cancel;
-        set_window_column(&window, 0, {&angle});
-        set_window_column(&window, 1, {&spacing});
-        set_window_column(&window, 2, {&okay, &cancel});
-        link_focus_ring({&okay, &cancel});
+        build_dialog(&window, {.title = "Polygon Orientation",
+                               .columns = {{&angle}, {&spacing}, {&okay, &cancel}},
+                               .entry = &angle,
+                               .okay = &okay,
+                               .cancel = &cancel,
+                               .focusRing = {&okay, &cancel}});
     }
 };
 
@@ -49,17 +45,13 @@ struct DefinitionWindow {
     Window window;
 
     DefinitionWindow() {
-        window.titleCount = 2;
-        window.title[0] = "Polygon Definition";
-        window.status = status;
-        window.columns = 3;
-        window.entry = &sides;
-        window.focus = window.defaultButton = &okay;
-        window.cancelButton = &cancel;
-        set_window_column(&window, 0, {&gapAboveSides, &sides});
-        set_window_column(&window, 1, {&spacing});
-        set_window_column(&window, 2, {&okay, &cancel, &orientation});
-        link_focus_ring({&okay, &cancel, &orientation});
+        build_dialog(&window, {.title = "Polygon Definition",
+                               .columns = {{&gapAboveSides, &sides}, {&spacing}, {&okay, &cancel, &orientation}},
+                               .entry = &sides,
+                               .okay = &okay,
+                               .cancel = &cancel,
+                               .focusRing = {&okay, &cancel, &orientation},
+                               .status = status});
     }
 
     // The status line names the angle (the toolkit may have cut it to fit before).
@@ -87,8 +79,7 @@ void setNumber(Window* w, TextEntry* entry, int value) {
 int polygon_orientation(int* angle, int* x1, int* y1, int* x2, int* y2, int* savedFlag) {
     OrientationWindow& d = orientationDialog();
     Window& w = d.window;
-    window_layout(&w);
-    window_open(&w, ui_black(), ui_white(), ui_black(), ui_mid(), savedFlag, 0);
+    open_dialog(&w, savedFlag);
     int result = 0, value = 0;
     for (;;) {
         setNumber(&w, &d.angle, *angle);
@@ -109,8 +100,7 @@ int polygon_definition(int* sides, int* angle, int* x1, int* y1, int* x2, int* y
     DefinitionWindow& d = definitionDialog();
     Window& w = d.window;
     d.showAngle(*angle);
-    window_layout(&w);
-    window_open(&w, ui_black(), ui_white(), ui_black(), ui_mid(), savedFlag, 0);
+    open_dialog(&w, savedFlag);
     // What the user typed survives a visit to the orientation window.
     char kept[sizeof d.sidesText];
     std::snprintf(kept, sizeof kept, "%d", *sides);

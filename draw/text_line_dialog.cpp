@@ -42,24 +42,21 @@ struct TextLineWindow {
     Window window;
 
     TextLineWindow() {
-        window.titleCount = 2;
-        window.title[0] = "Text and Line Settings";
-        window.columns = 2;
-        window.list = &sizes;
-        window.focus = window.defaultButton = &okay;
-        window.cancelButton = &cancel;
-        set_window_column(&window, 0,
-                          {&textWidthHeading, &textWidths[0], &textWidths[1], &textWidths[2], &textWidths[3],
-                           &gapAboveLine, &lineWidthHeading, &lineWidths[0], &lineWidths[1], &lineWidths[2],
-                           &lineWidths[3]});
-        set_window_column(&window, 1,
-                          {&sizeHeading, &sizes, &gapAboveFont, &fontHeading, &fonts[0], &fonts[1], &gapAboveButtons,
-                           &okay, &cancel});
-        link_radio_group({&textWidths[0], &textWidths[1], &textWidths[2], &textWidths[3]});
-        link_radio_group({&lineWidths[0], &lineWidths[1], &lineWidths[2], &lineWidths[3]});
-        link_radio_group({&fonts[0], &fonts[1]});
-        link_focus_ring({&textWidths[0], &textWidths[1], &textWidths[2], &textWidths[3], &lineWidths[0],
-                         &lineWidths[1], &lineWidths[2], &lineWidths[3], &fonts[0], &fonts[1], &okay, &cancel});
+        build_dialog(&window, {.title = "Text and Line Settings",
+                               .columns = {{&textWidthHeading, &textWidths[0], &textWidths[1], &textWidths[2],
+                                            &textWidths[3], &gapAboveLine, &lineWidthHeading, &lineWidths[0],
+                                            &lineWidths[1], &lineWidths[2], &lineWidths[3]},
+                                           {&sizeHeading, &sizes, &gapAboveFont, &fontHeading, &fonts[0], &fonts[1],
+                                            &gapAboveButtons, &okay, &cancel}},
+                               .list = &sizes,
+                               .okay = &okay,
+                               .cancel = &cancel,
+                               .focusRing = {&textWidths[0], &textWidths[1], &textWidths[2], &textWidths[3],
+                                             &lineWidths[0], &lineWidths[1], &lineWidths[2], &lineWidths[3], &fonts[0],
+                                             &fonts[1], &okay, &cancel},
+                               .radioGroups = {{&textWidths[0], &textWidths[1], &textWidths[2], &textWidths[3]},
+                                               {&lineWidths[0], &lineWidths[1], &lineWidths[2], &lineWidths[3]},
+                                               {&fonts[0], &fonts[1]}}});
     }
 };
 
@@ -79,8 +76,7 @@ int text_line_settings(int* size, int* textWidth, int* lineWidth, int* font, int
     setRadioGroup(d.lineWidths, *lineWidth);
     setRadioGroup(d.fonts, *font);
     w.initialSelection = std::clamp(*size, 0, size_count - 1);
-    window_layout(&w);
-    window_open(&w, ui_black(), ui_white(), ui_black(), ui_mid(), savedFlag, 0);
+    open_dialog(&w, savedFlag);
     flush_input();
     int selection = w.initialSelection;
     const int result = window_run_blinking(&w, &selection, nullptr);

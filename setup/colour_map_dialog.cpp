@@ -36,21 +36,19 @@ struct ColourMapWindow {
     int quantumSeen[quantum_sizes] = {};
 
     ColourMapWindow() {
-        window.titleCount = 2;
-        window.title[0] = "Color Map Options";
-        window.columns = 3;
-        window.levels = &levels;
-        window.focus = window.defaultButton = &okay;
-        window.cancelButton = &cancel;
-        set_window_column(&window, 0, {&highest, &levels, &lowest});
-        set_window_column(&window, 1,
-                          {&quantumHeading, &quantum[0], &quantum[1], &quantum[2], &quantum[3], &gapAboveRelative,
-                           &relative, &absolute, &gapAboveKeys, &selectKeys, &changeKeys, &tabKey});
-        set_window_column(&window, 2, {&okay, &cancel, &defaults, &sort});
-        link_radio_group({&quantum[0], &quantum[1], &quantum[2], &quantum[3]});
-        link_radio_group({&relative, &absolute});
-        link_focus_ring({&quantum[0], &quantum[1], &quantum[2], &quantum[3], &relative, &absolute, &okay, &cancel,
-                         &defaults, &sort});
+        build_dialog(&window, {.title = "Color Map Options",
+                               .columns = {{&highest, &levels, &lowest},
+                                           {&quantumHeading, &quantum[0], &quantum[1], &quantum[2], &quantum[3],
+                                            &gapAboveRelative, &relative, &absolute, &gapAboveKeys, &selectKeys,
+                                            &changeKeys, &tabKey},
+                                           {&okay, &cancel, &defaults, &sort}},
+                               .levels = &levels,
+                               .okay = &okay,
+                               .cancel = &cancel,
+                               .focusRing = {&quantum[0], &quantum[1], &quantum[2], &quantum[3], &relative, &absolute,
+                                             &okay, &cancel, &defaults, &sort},
+                               .radioGroups = {{&quantum[0], &quantum[1], &quantum[2], &quantum[3]},
+                                               {&relative, &absolute}}});
     }
 
     // The quantum shift the buttons stand for; `fallback` when none is on.
@@ -128,8 +126,7 @@ int colorMapDialog(ColorMap& map, int* x1, int* y1, int* x2, int* y2, int* saved
     // Before the layout: opening sorts the display order by these levels.
     d.levels.map = map;
     d.buttonsFromMap();
-    window_layout(&w);
-    window_open(&w, ui_black(), ui_white(), ui_black(), ui_mid(), savedFlag, 0);
+    open_dialog(&w, savedFlag);
     flush_input();
     int result = 0;
     for (;;) {

@@ -33,16 +33,15 @@ struct OutputOptionsWindow {
     Window window;
 
     OutputOptionsWindow() {
-        window.titleCount = 2;
-        window.title[0] = "Output Options";
-        window.columns = 2;
-        window.list = &formats;
-        window.focus = window.defaultButton = &okay;
-        window.cancelButton = &cancel;
-        set_window_column(&window, 0, {&heading, &formats, &gapAboveTarget, &printer, &disk, &gapAboveScale, &scale});
-        set_window_column(&window, 1, {&okay, &cancel});
-        link_radio_group({&printer, &disk});
-        link_focus_ring({&printer, &disk, &scale, &okay, &cancel});
+        build_dialog(&window,
+                     {.title = "Output Options",
+                      .columns = {{&heading, &formats, &gapAboveTarget, &printer, &disk, &gapAboveScale, &scale},
+                                  {&okay, &cancel}},
+                      .list = &formats,
+                      .okay = &okay,
+                      .cancel = &cancel,
+                      .focusRing = {&printer, &disk, &scale, &okay, &cancel},
+                      .radioGroups = {{&printer, &disk}}});
     }
 };
 

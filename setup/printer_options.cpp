@@ -36,18 +36,16 @@ struct PrinterOptionsWindow {
     Window window;
 
     PrinterOptionsWindow() {
-        window.titleCount = 1;
-        window.title[0] = "Printer Options";
-        window.columns = 2;
-        window.list = &ports;
-        window.focus = window.defaultButton = &okay;
-        window.cancelButton = &cancel;
-        set_window_column(&window, 0,
-                          {&ports, &gapAboveHandshake, &serial, &handshaking, &comOnly, &gapAboveModes, &both, &dtr,
-                           &xonXoff, &none});
-        set_window_column(&window, 1, {&spacer, &okay, &cancel});
-        link_radio_group({&both, &dtr, &xonXoff, &none});
-        link_focus_ring({&both, &dtr, &xonXoff, &none, &okay, &cancel});
+        build_dialog(&window, {.title = "Printer Options",
+                               .lineBelowTitle = false,
+                               .columns = {{&ports, &gapAboveHandshake, &serial, &handshaking, &comOnly, &gapAboveModes,
+                                            &both, &dtr, &xonXoff, &none},
+                                           {&spacer, &okay, &cancel}},
+                               .list = &ports,
+                               .okay = &okay,
+                               .cancel = &cancel,
+                               .focusRing = {&both, &dtr, &xonXoff, &none, &okay, &cancel},
+                               .radioGroups = {{&both, &dtr, &xonXoff, &none}}});
     }
 
     // The buttons by the value `config.handshake` stores: None, DTR, XON/XOFF, Both.
@@ -74,8 +72,7 @@ int printerOptions() {
     Window& w = d.window;
     w.initialSelection = portListPosition(config.port);
     for (int value = 0; value < 4; ++value) d.byValue(value)->state = value == config.handshake ? 1 : 0;
-    window_layout(&w);
-    window_open(&w, ui_black(), ui_white(), ui_black(), ui_mid(), nullptr, 0);
+    open_dialog(&w, nullptr);
     flush_input();
     int selection = w.initialSelection;
     const int result = window_run_blinking(&w, &selection, nullptr);

@@ -19,15 +19,12 @@ struct ProgramOptionsWindow {
     Window window;
 
     ProgramOptionsWindow() {
-        window.titleCount = 2;
-        window.title[0] = "Program Options";
-        window.columns = 2;
-        window.list = &modes;
-        window.focus = window.defaultButton = &okay;
-        window.cancelButton = &cancel;
-        set_window_column(&window, 0, {&heading, &modes, &gapAboveSwitches, &useMouse, &sound});
-        set_window_column(&window, 1, {&okay, &cancel});
-        link_focus_ring({&useMouse, &sound, &okay, &cancel});
+        build_dialog(&window, {.title = "Program Options",
+                               .columns = {{&heading, &modes, &gapAboveSwitches, &useMouse, &sound}, {&okay, &cancel}},
+                               .list = &modes,
+                               .okay = &okay,
+                               .cancel = &cancel,
+                               .focusRing = {&useMouse, &sound, &okay, &cancel}});
     }
 };
 
@@ -45,8 +42,7 @@ int programOptions() {
     d.sound.state = config.sound ? 1 : 0;
     const int current = available_mode_position_of_current();
     w.initialSelection = current;
-    window_layout(&w);
-    window_open(&w, ui_black(), ui_white(), ui_black(), ui_mid(), nullptr, 0);
+    open_dialog(&w, nullptr);
     flush_input();
     int selection = current;
     const int result = window_run_blinking(&w, &selection, nullptr);

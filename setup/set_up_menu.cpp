@@ -68,8 +68,7 @@ Window& menuWindow() {
 int runMenu(int* selection) {
     Window& menu = menuWindow();
     menu.initialSelection = *selection;
-    window_layout(&menu);
-    window_open(&menu, ui_black(), ui_white(), ui_black(), ui_mid(), nullptr, 0);
+    open_dialog(&menu, nullptr);
     flush_input();
     const int result = window_run_blinking(&menu, selection, nullptr);
     window_close(&menu, nullptr);

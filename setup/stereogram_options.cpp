@@ -33,18 +33,15 @@ struct StereogramOptionsWindow {
     Window window;
 
     StereogramOptionsWindow() {
-        window.titleCount = 2;
-        window.title[0] = "Tessarix Options";
-        window.columns = 2;
-        window.list = &distances;
-        window.focus = window.defaultButton = &okay;
-        window.cancelButton = &cancel;
-        set_window_column(&window, 0,
-                          {&interocular, &distance, &distances, &gapAboveDisplay, &multicolor, &monochrome,
-                           &gapAboveDots, &fusionDots});
-        set_window_column(&window, 1, {&spacer1, &spacer2, &okay, &cancel});
-        link_radio_group({&multicolor, &monochrome});
-        link_focus_ring({&multicolor, &monochrome, &fusionDots, &okay, &cancel});
+        build_dialog(&window, {.title = "Tessarix Options",
+                               .columns = {{&interocular, &distance, &distances, &gapAboveDisplay, &multicolor,
+                                            &monochrome, &gapAboveDots, &fusionDots},
+                                           {&spacer1, &spacer2, &okay, &cancel}},
+                               .list = &distances,
+                               .okay = &okay,
+                               .cancel = &cancel,
+                               .focusRing = {&multicolor, &monochrome, &fusionDots, &okay, &cancel},
+                               .radioGroups = {{&multicolor, &monochrome}}});
     }
 };
 
@@ -63,8 +60,7 @@ int stereogramOptions(int* x1, int* y1, int* x2, int* y2, int* savedFlag, uint16
     d.monochrome.state = monochrome ? 1 : 0;
     d.multicolor.state = !d.monochrome.state;
     d.fusionDots.state = fusionDots ? 1 : 0;
-    window_layout(&w);
-    window_open(&w, ui_black(), ui_white(), ui_black(), ui_mid(), savedFlag, 0);
+    open_dialog(&w, savedFlag);
     flush_input();
     int selection = w.initialSelection;
     const int result = window_run_blinking(&w, &selection, nullptr);

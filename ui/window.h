@@ -135,6 +135,26 @@ constexpr LevelColumn make_level_column() {
     return c;
 }
 
+// What a dialog window is made of, for build_dialog: its title (with an empty line
+// under it unless `lineBelowTitle` is false), its columns of controls left to right,
+// each top to bottom, the list box, text entry and level column it runs, the button
+// Enter presses (which has the focus at first) and the one Esc presses, the Tab ring,
+// the radio groups and the status line (writable storage).
+struct DialogParts {
+    const char* title = nullptr;
+    bool lineBelowTitle = true;
+    std::initializer_list<std::initializer_list<Control*>> columns = {};
+    ListBox* list = nullptr;
+    TextEntry* entry = nullptr;
+    LevelColumn* levels = nullptr;
+    Button* okay = nullptr;
+    Button* cancel = nullptr;
+    std::initializer_list<Button*> focusRing = {};
+    std::initializer_list<std::initializer_list<Button*>> radioGroups = {};
+    char* status = nullptr;
+};
+void build_dialog(Window* window, const DialogParts& parts);
+
 // Links the controls top to bottom into column `column` of the window.
 void set_window_column(Window* window, int column, std::initializer_list<Control*> controls);
 // Links buttons into a circular Tab ring, in this order.
@@ -153,6 +173,9 @@ int window_open(Window* window, int fg, int bg, int focusFg, int focusBg, int* s
 int window_run(Window* window, int* selectionOut, void (*idle)(), int* escFlag);
 int window_run_blinking(Window* window, int* selectionOut, int* escFlag);
 void window_close(Window* window, int* savedFlag);
+// window_layout and window_open in the dialogs' colours (black on white, the focus on
+// grey); the result is window_open's.
+int open_dialog(Window* window, int* savedFlag, int mustSave = 0);
 
 // ----- operations on an open window ------------------------------------------------------
 void draw_control(Window* window, Control* control);

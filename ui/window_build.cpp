@@ -1,4 +1,5 @@
-// Linking static window descriptions: columns, Tab rings and radio groups.
+// Linking static window descriptions: columns, Tab rings and radio groups, and the
+// dialogs built of them.
 #include "ui/window.h"
 
 void set_window_column(Window* window, int column, std::initializer_list<Control*> controls) {
@@ -31,4 +32,22 @@ void link_radio_group(std::initializer_list<Button*> buttons) {
         previous->group = b;
         previous = b;
     }
+}
+
+void build_dialog(Window* window, const DialogParts& parts) {
+    if (parts.title) {
+        window->titleCount = parts.lineBelowTitle ? 2 : 1;
+        window->title[0] = parts.title;
+    }
+    if (parts.columns.size() > 0) window->columns = static_cast<int>(parts.columns.size());
+    int column = 0;
+    for (const auto& controls : parts.columns) set_window_column(window, column++, controls);
+    window->list = parts.list;
+    window->entry = parts.entry;
+    window->levels = parts.levels;
+    window->focus = window->defaultButton = parts.okay;
+    window->cancelButton = parts.cancel;
+    window->status = parts.status;
+    link_focus_ring(parts.focusRing);
+    for (const auto& group : parts.radioGroups) link_radio_group(group);
 }

@@ -139,3 +139,8 @@ void window_close(Window* window, int* savedFlag) {
     }
     mouse_show();
 }
+
+int open_dialog(Window* window, int* savedFlag, int mustSave) {
+    window_layout(window);
+    return window_open(window, ui_black(), ui_white(), ui_black(), ui_mid(), savedFlag, mustSave);
+}
