@@ -49,31 +49,10 @@ constexpr MenuRow menu_rows[] = {
     {"Save to Disk and Exit", saveAndExit},
     {"Exit", exitEntry},
 };
-constexpr int menu_row_count = static_cast<int>(std::size(menu_rows));
-static_assert(menu_row_count == 7);
+constexpr int set_up_rows = static_cast<int>(std::size(menu_rows));
+static_assert(set_up_rows == 7);
 
-const char* rowText(int i) { return i >= 0 && i < menu_row_count ? menu_rows[i].label : nullptr; }
-int rowCount() { return menu_row_count; }
-
-ListBox menuList = make_list(menu_row_count, 22, 0, rowText, rowCount);
-Button okayButton = make_push_button("Okay");
-Button exitButton = make_push_button("Exit");
-
-Window& menuWindow() {
-    static Window window = make_menu_window("General Set Up", &menuList, &okayButton, &exitButton);
-    return window;
-}
-
-// One run of the menu with `selection` preselected; the run writes the row back.
-int runMenu(int* selection) {
-    Window& menu = menuWindow();
-    menu.initialSelection = *selection;
-    open_dialog(&menu, nullptr);
-    flush_input();
-    const int result = window_run_blinking(&menu, selection, nullptr);
-    window_close(&menu, nullptr);
-    return result;
-}
+MenuWindow& setUpMenu() { return menu_window<menu_rows>("General Set Up", 22, "Exit"); }
 
 // The whole record compared byte for byte: a setting changed and changed back again
 // is no change.
@@ -100,10 +79,10 @@ int generalSetUp() {
     bool stay = true;
     for (;;) {
         while (stay) {
-            if (runMenu(&selection) == 27) break;
+            if (setUpMenu().run(&selection) == 27) break;
             const int row = selection;
             // After an entry has been used the next one is preselected.
-            selection = (selection + 1) % menu_row_count;
+            selection = (selection + 1) % set_up_rows;
             stay = menu_rows[row].action() != 0;
         }
         if (!entryImage || savedThisVisit || !configDiffersFrom(entryImage)) break;
