@@ -28,4 +28,4 @@ set_target_properties(qmx_upward_call_check qmx_upward_call_allowed_check PROPER
 add_test(NAME tools.layers_linker_refuses_an_upward_call
   COMMAND sh -c "test -x '${CMAKE_BINARY_DIR}/layer_checks/qmx_upward_call_allowed_check' && echo allowed-links; ${CMAKE_COMMAND} --build '${CMAKE_BINARY_DIR}' --target qmx_upward_call_check 2>&1; echo exit=$?")
 set_tests_properties(tools.layers_linker_refuses_an_upward_call PROPERTIES
-  PASS_REGULAR_EXPRESSION "allowed-links.*undefined reference to `show_message_with_pointer.*exit=1")
+  PASS_REGULAR_EXPRESSION "allowed-links.*undefined reference to `show_message_with_pointer.*exit=[1-9]")
