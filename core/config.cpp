@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 
 Config config;
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/internal_error.h"
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 #include "core/program.h"
 #include "platform/dos/dos.h"
 

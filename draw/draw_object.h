@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 #include "draw/geometry.h"
 
 constexpr int kind_ellipse = 0, kind_polygon = 1, kind_text = 2;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "resource_layout.h"
 #include "tests/ui/dialog_support.h"
 #include "ui/help.h"
+#include "platform/little_endian.h"
 
 namespace {
 
@@ -138,12 +139,11 @@ void replace_texts(const std::string& path, const std::map<int, std::string>& re
     std::vector<std::string> texts(13);
     std::size_t total = 0;
     for (int i = 0; i < 13; ++i)
-        total += static_cast<unsigned char>(file[table + 2 * i]) | (static_cast<unsigned char>(file[table + 2 * i + 1]) << 8);
+        total += get_le16(file.data() + table + 2 * i);
     std::size_t at = table - total;
     const std::size_t start = at;
     for (int i = 0; i < 13; ++i) {
-        const std::size_t size =
-            static_cast<unsigned char>(file[table + 2 * i]) | (static_cast<unsigned char>(file[table + 2 * i + 1]) << 8);
+        const std::size_t size = get_le16(file.data() + table + 2 * i);
         texts[static_cast<std::size_t>(i)] = file.substr(at, size);
         at += size;
     }
