@@ -1,15 +1,25 @@
 // The modal loop of an open window: every event goes to the focus ring, the list, the
-// level column, the text entry or the mouse handling until a push button is pressed.
+// level column, the text entry or, for the mouse, the control under the pointer, until
+// a push button is pressed.
 #include <iterator>
 
 #include "ui/input.h"
 #include "ui/window_internal.h"
+#include "video/video_modes.h"
 
 namespace {
 
 using namespace window_detail;
 
 Window* running = nullptr;
+
+Control* control_at(Window* window, int x, int y) {
+    for (int column = 0; column < window->columns && column < 5; ++column)
+        for (Control* c = window->columnHead[column]; c; c = c->next)
+            if (x >= c->x && x < c->x + c->w && y >= c->y && y < c->y + c->h) return c;
+    return nullptr;
+}
+
 
 bool is_button(const Control* c) { return c && c->kind == CTL_BUTTON; }
 
@@ -103,6 +113,13 @@ namespace window_detail {
 
 Window* running_window() { return running; }
 
+bool handle_mouse(Window* window, int event) {
+    const int x = mouse_x() - window->x, y = mouse_y() - window->y;
+    Control* control = control_at(window, x, y);
+    const ControlOps* ops = control ? ops_of(control) : nullptr;
+    return ops && ops->mouse(window, control, event, x, y);
+}
+
 void move_focus(Window* window, bool forward) {
     Control* old = window->focus;
     if (!old) return;
@@ -114,20 +131,6 @@ void move_focus(Window* window, bool forward) {
 }
 
 }  // namespace window_detail
-
-int press_button(Window* window, Button* button) {
-    if (!button->state || !button->group) {
-        button->state = !button->state;
-        draw_control(window, button);
-    }
-    if (button->style == BTN_PUSH) return 1;
-    for (Button* member = button->group; member && member != button; member = member->group)
-        if (member->style == BTN_TOGGLE && member->state) {
-            member->state = 0;
-            draw_control(window, member);
-        }
-    return 0;
-}
 
 int window_run(Window* window, int* selectionOut, void (*idle)(), int* escFlag) {
     Window* outer = running;

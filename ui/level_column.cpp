@@ -1,5 +1,6 @@
 // The level column of the colour map dialog: one cell per colour, highest level first,
-// with the level number in each cell and the cursor marks beside the cursor row.
+// with the level number in each cell and the cursor marks beside the cursor row; its
+// size, reset, cursor moves, level changes, and clicks and held presses on its cells.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -15,6 +16,9 @@ namespace {
 constexpr char right_triangle[] = "\x10";
 constexpr char left_triangle[] = "\x11";
 constexpr int dac_dark_limit = 42;  // below this OR of the three components text goes white
+constexpr int held_events_per_level_step = 4;  // a held button raises a level every fourth repeat
+
+int heldCount = 0;
 
 int marker_y(const LevelColumn* column, int row) { return column->y + row * column->rowH; }
 
@@ -110,5 +114,50 @@ void level_column_change_level(Window* window, LevelColumn* column, int delta) {
     column->map.level[c] = static_cast<int8_t>(level);
     level_column_draw_row(window, column, column->cursor);
 }
+
+}  // namespace window_detail
+
+namespace {
+
+using window_detail::Colours;
+
+void measure_levels(Control* c) {
+    auto* l = static_cast<LevelColumn*>(c);
+    level_column_reset(l);
+    bool few = num_colors() <= 4;
+    l->cellW = few ? scale_x(88) : scale_x(64);
+    l->rowH = few ? scale_y(72) : scale_y(44);
+    l->w = l->cellW + 2 * char_width();
+    l->h = l->rowH * l->count;
+}
+
+void draw_levels(Window* window, Control* control, Colours) {
+    window_detail::level_column_draw(window, static_cast<LevelColumn*>(control));
+}
+
+void reset_levels(Window*, Control* c) { level_column_reset(static_cast<LevelColumn*>(c)); }
+
+bool mouse_on_levels(Window* window, Control* control, int event, int, int y) {
+    auto* column = static_cast<LevelColumn*>(control);
+    if (event == EV_HELD) {
+        if (++heldCount % held_events_per_level_step != 0) return false;
+    } else {
+        heldCount = 0;
+    }
+    if (column->rowH <= 0 || column->count <= 0) return false;
+    const int row = (y - column->y) / column->rowH;
+    if (row >= column->count) return false;
+    window_detail::level_column_set_cursor(window, column, row);
+    window_detail::level_column_change_level(window, column, 1);
+    return false;
+}
+
+}  // namespace
+
+namespace window_detail {
+
+const ControlOps level_column_ops = {measure_levels, draw_levels, reset_levels, mouse_on_levels};
+
+void reset_held_count() { heldCount = 0; }
 
 }  // namespace window_detail

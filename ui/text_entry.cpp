@@ -1,5 +1,6 @@
-// The one-line text entry: typing and Backspace with one-character scrolling, setting
-// its text, and the blinking cursor cell behind the last character.
+// The one-line text entry: its size, drawing and reset, typing and Backspace with
+// one-character scrolling, setting its text, and the blinking cursor cell behind the
+// last character. The mouse passes over it.
 #include <algorithm>
 #include <cstring>
 
@@ -85,6 +86,35 @@ void entry_edit(Window* window, TextEntry* entry, int key) {
         entry_show_cell(window, entry, entry->length - entry->scroll, ' ');
     }
 }
+
+}  // namespace window_detail
+
+namespace {
+
+void measure_entry(Control* c) {
+    auto* e = static_cast<TextEntry*>(c);
+    e->w = char_width() * (e->visible + 2) + text_width(e->label);
+    e->h = 2 * text_height();
+}
+
+void draw_entry(Window* window, Control* control, Colours) {
+    window_detail::entry_draw(window, static_cast<TextEntry*>(control));
+}
+
+void reset_entry(Window*, Control* c) {
+    auto* e = static_cast<TextEntry*>(c);
+    e->length = 0;
+    e->scroll = 0;
+    if (e->buffer) e->buffer[0] = '\0';
+}
+
+bool mouse_ignored(Window*, Control*, int, int, int) { return false; }
+
+}  // namespace
+
+namespace window_detail {
+
+const ControlOps entry_ops = {measure_entry, draw_entry, reset_entry, mouse_ignored};
 
 }  // namespace window_detail
 
