@@ -14,11 +14,19 @@
 #include "draw/markers.h"
 #include "draw/object_pool.h"
 #include "draw/selection.h"
+#include "draw/text_objects.h"
 #include "ui/messages.h"
 #include "video/gfx/graphics.h"
 #include "video/video_modes.h"
 
 namespace {
+
+// Held to the drawing area: outside it, text's ink is cleaned off with the margins
+// whenever text is drawn, and the frame around the area is not the drawing's.
+Box withinArea(Box b) {
+    const Box& a = drawingArea();
+    return {std::max(b.left, a.left), std::max(b.top, a.top), std::min(b.right, a.right), std::min(b.bottom, a.bottom)};
+}
 
 void fillClosedBox(const Box& b) {
     const int points[] = {b.left, b.top, b.left, b.bottom, b.right, b.bottom, b.right, b.top, b.left, b.top};
@@ -68,11 +76,15 @@ int createObject(int kind, int drawNow) {
         show_message(0, &x1, &y1, &x2, &y2, &saved);
         repairRegion(x1, y1, x2, y2, saved);
         if (kind == kind_text) {
-            // Its letters are on the screen already.
+            // Its letters are on the screen already, reaching past the box.
+            const Box inked = withinArea(
+                lineExtent(textEntryBuffer, box.left, box.top, drawSettings.textSize, drawSettings.textWidth, drawSettings.font));
             hideCursor();
             useObjectColour(0);
             fillClosedBox(box);
+            fillClosedBox(inked);
             showCursor();
+            union_rect(&box.left, &box.top, &box.right, &box.bottom, inked.left, inked.top, inked.right, inked.bottom);
             redrawRegion(box.left, box.top, box.right, box.bottom, 1);
         }
         return 0;
@@ -135,12 +147,13 @@ void redrawRegion(int x1, int y1, int x2, int y2, int force) {
     int drawn = 0;
     bool selectedDrawn = false;
     for (DrawObject* o = firstObject(); o; o = nextObject(o)) {
-        const bool considered = o != front || force || drawn > 0;
-        if (considered && !o->hidden() && boxesMeet(o->box(), rect)) {
+        const bool considered = (o != front || force || drawn > 0) && !o->hidden();
+        const Box extent = considered ? objectExtent(o) : Box{};
+        if (considered && boxesMeet(extent, rect)) {
             if (o->kind() == kind_text) {
-                drawTextObject(o, &rect.left, &rect.right);
-                rect.top = std::min(rect.top, o->top());
-                rect.bottom = std::max(rect.bottom, o->bottom());
+                redrawTextLetters(o, &rect.left, &rect.right);
+                rect.top = std::min(rect.top, extent.top);
+                rect.bottom = std::max(rect.bottom, extent.bottom);
             } else {
                 drawObject(o, 0);
                 union_rect(&rect.left, &rect.top, &rect.right, &rect.bottom, o->left(), o->top(), o->right(), o->bottom());
@@ -155,15 +168,21 @@ void redrawRegion(int x1, int y1, int x2, int y2, int force) {
     showCursor();
 }
 
+Box objectExtent(const DrawObject* object) {
+    if (object->kind() != kind_text) return object->box();
+    return withinArea(textObjectExtent(object));
+}
+
 void eraseObject(DrawObject* object, int redrawBehind) {
+    const Box extent = objectExtent(object);
     hideCursor();
     useObjectColour(0);
-    fillClosedBox(object->box());
+    fillClosedBox(extent);
     showCursor();
     if (!redrawBehind) return;
     const int flags = object->flags();
     object->setFlags(flags | flag_hidden);
-    redrawRegion(object->left(), object->top(), object->right(), object->bottom(), 1);
+    redrawRegion(extent.left, extent.top, extent.right, extent.bottom, 1);
     object->setFlags(flags);
 }
 

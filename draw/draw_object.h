@@ -129,3 +129,11 @@ int levelY(const DrawObject& object, int pass, int y, int levelCount);
 // number of characters drawn. textExtent recomputes a text object's box from its string.
 int drawTextObject(DrawObject* object, int* clipLeft, int* clipRight);
 void textExtent(DrawObject* object);
+// The letters of a text object that a repair of columns [*left, *right] needs again:
+// those whose box or ink meets them, drawn as drawTextObject draws a range; the columns
+// widen to everything the letters drawn cover. Returns the number drawn.
+int redrawTextLetters(DrawObject* object, int* left, int* right);
+// A text object's box together with the ink of its letters, which may reach past it.
+Box textObjectExtent(const DrawObject* object);
+// The part of the drawing area an object's pixels cover: its box, or a text's extent.
+Box objectExtent(const DrawObject* object);

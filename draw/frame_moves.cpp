@@ -205,7 +205,6 @@ int resizeWithFrame(DrawObject* o, int key) {
     endInteraction();
     if (ending != Ending::confirmed) return code;
     const Box box = resizedBox(*o, &k);
-    if (o->kind() == kind_text) o->setField(record::textSize, o->textSize() + k);
-    resizeObject(o, box.left, box.top, box.right, box.bottom);
+    resizeObject(o, box.left, box.top, box.right, box.bottom, o->kind() == kind_text ? o->textSize() + k : -1);
     return 0;
 }

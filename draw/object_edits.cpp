@@ -95,20 +95,25 @@ void cloneObject(DrawObject* o, int dx, int dy) {
 void moveObject(DrawObject* o, int newLeft, int newTop) {
     if (o->left() == newLeft && o->top() == newTop) return;
     takeFrameOff(o);
+    Box area = objectExtent(o);
     eraseObject(o, 0);
-    Box area = o->box();
     translateObject(o, newLeft - o->left(), newTop - o->top());
     union_rect(&area.left, &area.top, &area.right, &area.bottom, o->left(), o->top(), o->right(), o->bottom());
     redrawBox(area);
     selectObject(o);
 }
 
-void resizeObject(DrawObject* o, int l, int t, int r, int b) {
-    if (o->left() == l && o->top() == t && o->right() == r && o->bottom() == b) return;
+void resizeObject(DrawObject* o, int l, int t, int r, int b, int textSize) {
+    if (o->left() == l && o->top() == t && o->right() == r && o->bottom() == b) {
+        if (textSize >= 0) o->setField(record::textSize, textSize);
+        return;
+    }
     takeFrameOff(o);
     editor.modified = 1;
+    // What the letters covered at their old size.
+    Box area = objectExtent(o);
     eraseObject(o, 0);
-    Box area = o->box();
+    if (textSize >= 0) o->setField(record::textSize, textSize);
     for (int i = 0; i < o->pointCount(); ++i)
         o->setPoint(i, mapCoordinate(o->pointX(i), o->left(), o->right(), l, r),
                     mapCoordinate(o->pointY(i), o->top(), o->bottom(), t, b));

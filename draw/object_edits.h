@@ -14,7 +14,8 @@ void cloneObject(DrawObject* object, int dx, int dy);
 // lower half may leave it). Draws nothing.
 void translateObject(DrawObject* object, int dx, int dy);
 void moveObject(DrawObject* object, int newLeft, int newTop);
-void resizeObject(DrawObject* object, int left, int top, int right, int bottom);
+// A text given `textSize` (an index, not -1) takes that size once its letters are erased.
+void resizeObject(DrawObject* object, int left, int top, int right, int bottom, int textSize = -1);
 void deleteObject(DrawObject* object);
 // The colour of colour box cell `cell` (message 16 for text in the half-tone).
 void recolourObject(DrawObject* object, int cell);

@@ -10,6 +10,7 @@
 #include "draw/editor.h"
 #include "draw/editor_state.h"
 #include "draw/markers.h"
+#include "draw/object_pool.h"
 #include "draw/text_objects.h"
 #include "ui/input.h"
 #include "video/gfx/graphics.h"
@@ -65,25 +66,32 @@ struct Line {
         textEntryBuffer[n++] = c;
         textEntryBuffer[n] = '\0';
         hideCaret();
+        const Box inked = charExtent(c, x, y, style.size, style.width, style.font);
         gfx::moveto(x, y);
         drawChar(c, colour, style.size, style.width, style.font);
         x = gfx::getx();
         showCaret();
         dirty.bottom = std::max(dirty.bottom, first.bottom);
         dirty.right = std::max(dirty.right, x);
+        union_rect(&dirty.left, &dirty.top, &dirty.right, &dirty.bottom, inked.left, inked.top, inked.right, inked.bottom);
         moveCaret(x, caretY);
     }
 
-    bool eraseLast() {
-        if (n == 0) return false;
+    // The letter's box and ink are painted black and added to `erasedBox`; the repair at
+    // the end of the entry covers them.
+    void eraseLast(Box& erasedBox, bool& erased) {
+        if (n == 0) return;
         const char c = textEntryBuffer[--n];
         x -= charAdvance(c, style.size, style.width, style.font);
+        const Box gone = charExtent(c, x, y, style.size, style.width, style.font);
         hideCaret();
-        paintBox(charBox(c, x, y, style.size, style.width, style.font));
+        paintBox(gone);
         showCaret();
+        if (erased) union_rect(&erasedBox.left, &erasedBox.top, &erasedBox.right, &erasedBox.bottom, gone.left, gone.top, gone.right, gone.bottom);
+        else erasedBox = gone;
+        erased = true;
         textEntryBuffer[n] = '\0';
         moveCaret(x, caretY);
-        return true;
     }
 
     // The line as a text object (its letters are on the screen already): 1 when made.
@@ -105,6 +113,7 @@ int textEntry(int firstCode) {
     const Box& area = layout.area;
     Box dirty{layout.width - 1, layout.height - 1, 0, 0};
     bool erased = false, goingOn = true;
+    Box erasedBox;  // everything Backspace painted black
     int made = 0, held = 0;
 
     Line line;
@@ -134,7 +143,7 @@ int textEntry(int firstCode) {
             if (typable(c)) {
                 if (!refused(c)) line.append(static_cast<char>(c), dirty);
             } else if (c == KEY_BACKSPACE) {
-                if (line.eraseLast()) erased = true;
+                line.eraseLast(erasedBox, erased);
             } else if (c == KEY_ENTER) {
                 lineEnds = true;
                 if (line.n == 0) {
@@ -158,8 +167,12 @@ int textEntry(int firstCode) {
     }
 
     setBlink(false);
-    // Backspace painted black what lay under the erased letters.
-    if (erased) redrawRegion(dirty.left, dirty.top, dirty.right, dirty.bottom, made == 0 ? 1 : 0);
+    // Backspace painted black what lay under the erased letters. The last line made is
+    // intact, and need not be drawn again, unless that black reached its letters.
+    if (erased) {
+        const bool frontIntact = made > 0 && !boxesMeet(erasedBox, textObjectExtent(lastObject()));
+        redrawRegion(dirty.left, dirty.top, dirty.right, dirty.bottom, frontIntact ? 0 : 1);
+    }
     cleanMargins();
     showCrosshair();
     return held == KEY_ESC ? 0 : held;

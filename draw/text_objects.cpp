@@ -28,6 +28,16 @@ void brush(int size, int width, int* bw, int* bh) {
     *bh = std::max(1, scaleY(k));
 }
 
+// The rows of the brush about the glyph's point: bh rows from -bh / 2.
+int brushTop(int bh) { return -bh / 2; }
+int brushBottom(int bh) { return (bh + 1) / 2 - 1; }
+
+// Where drawChar puts the glyph's point for a character at (x, y): the library centres
+// the capitals on it, so it lies a quarter of the box lower, so that the capitals,
+// thickened by the brush, fill the character box from its top (h / 4 above the current
+// position) to its bottom.
+int glyphCentre(const char* text, int y, int h, int bh) { return y - h / 4 + gfx::textheight(text) / 2 + bh / 2; }
+
 void requireFonts() {
     if (!fontsLoaded()) InternalError("text", 96);
 }
@@ -72,16 +82,11 @@ void drawChar(char ch, int colour, int size, int width, int font) {
     set_line_color(colour);
     const int x = gfx::getx(), y = gfx::gety();
     const char text[2] = {ch, 0};
-    // The library centres the capitals on the point it is given. They are drawn a
-    // quarter of the box lower, so that the capitals, thickened by the brush, fill the
-    // character box from its top (h / 4 above the current position) to its bottom.
-    const int centre = y - h / 4 + gfx::textheight(text) / 2 + bh / 2;
+    const int centre = glyphCentre(text, y, h, bh);
     hideCursor();
-    for (int i = 0; i < bw; ++i)
-        for (int j = -bh / 2; j <= (bh + 1) / 2 - 1; ++j) {
-            gfx::outtextxy(x + i, centre + j, text);
-            busyTick(colour);
-        }
+    // The glyph stamped at every offset of the brush, each pixel set once.
+    gfx::draw_brushed_text(x, centre, text, bw, brushTop(bh), brushBottom(bh));
+    busyTick(colour);
     showCursor();
     gfx::moveto(x + advance, y);
 }
@@ -89,6 +94,39 @@ void drawChar(char ch, int colour, int size, int width, int font) {
 Box charBox(char ch, int x, int y, int size, int width, int font) {
     const int h = charHeight('A', size, width, font);
     return {x, y - h / 4, x + charAdvance(ch, size, width, font), y + (3 * h) / 4};
+}
+
+Box charExtent(char ch, int x, int y, int size, int width, int font) {
+    Box extent = charBox(ch, x, y, size, width, font);
+    int bw = 0, bh = 0;
+    brush(size, width, &bw, &bh);
+    const int h = charHeight('A', size, width, font);
+    setTextStyle(size, width, font);
+    const char text[2] = {ch, 0};
+    const int centre = glyphCentre(text, y, h, bh);
+    int l = 0, t = 0, r = 0, b = 0;
+    if (gfx::brushed_text_box(text, bw, brushTop(bh), brushBottom(bh), &l, &t, &r, &b))
+        union_rect(&extent.left, &extent.top, &extent.right, &extent.bottom, x + l, centre + t, x + r, centre + b);
+    return extent;
+}
+
+Box lineExtent(const char* text, int left, int top, int size, int width, int font) {
+    const int h = charHeight('A', size, width, font);
+    Box extent{left, top, left, top + h};
+    int x = left + 1;
+    const int y = top + h / 4;
+    for (const char* p = text; *p; ++p) {
+        const Box c = charExtent(*p, x, y, size, width, font);
+        union_rect(&extent.left, &extent.top, &extent.right, &extent.bottom, c.left, c.top, c.right, c.bottom);
+        x += charAdvance(*p, size, width, font);
+    }
+    return extent;
+}
+
+Box textObjectExtent(const DrawObject* o) {
+    Box extent = lineExtent(o->text(), o->left(), o->top(), o->textSize(), o->textWidth(), o->font());
+    union_rect(&extent.left, &extent.top, &extent.right, &extent.bottom, o->left(), o->top(), o->right(), o->bottom());
+    return extent;
 }
 
 int drawTextObject(DrawObject* o, int* clipLeft, int* clipRight) {
@@ -114,6 +152,48 @@ int drawTextObject(DrawObject* o, int* clipLeft, int* clipRight) {
         }
     }
     if (drawn > 0) cleanMargins();
+    return drawn;
+}
+
+namespace {
+
+// The columns a letter of a text object covers: its advance and its ink.
+struct Letter {
+    int x, last;      // its advance
+    int from, to;     // with its ink
+};
+
+template <class Visit>
+void forEachLetter(const DrawObject* o, Visit&& visit) {
+    const int size = o->textSize(), width = o->textWidth(), font = o->font();
+    const int h = charHeight('A', size, width, font);
+    const int y = o->top() + h / 4;
+    int x = o->left() + 1;
+    for (const char* p = o->text(); *p; ++p) {
+        const int last = x + charAdvance(*p, size, width, font) - 1;
+        const Box ink = charExtent(*p, x, y, size, width, font);
+        visit(Letter{x, last, std::min(x, ink.left), std::max(last, ink.right)});
+        x = last + 1;
+    }
+}
+
+}  // namespace
+
+int redrawTextLetters(DrawObject* o, int* left, int* right) {
+    // The letters whose ink meets the columns, as the range of their advances.
+    int from = 0, to = -1;
+    forEachLetter(o, [&](const Letter& c) {
+        if (c.from > *right || c.to < *left) return;
+        if (to < from) from = c.x;
+        to = c.last;
+    });
+    if (to < from) return 0;
+    const int drawn = drawTextObject(o, &from, &to);
+    forEachLetter(o, [&](const Letter& c) {
+        if (c.last < from || c.x > to) return;
+        *left = std::min(*left, c.from);
+        *right = std::max(*right, c.to);
+    });
     return drawn;
 }
 

@@ -4,6 +4,8 @@
 
 #include "draw/geometry.h"
 
+struct DrawObject;
+
 // Reads both fonts into one heap block and registers them: 0 (after message 31) when the
 // editor cannot go on. Without memory for the block the bitmap font stands in for both.
 int loadFonts();
@@ -27,6 +29,12 @@ void drawChar(char ch, int colour, int size, int width, int font);
 // The box of ch with the current position at (x, y): from (x, y - h / 4) to
 // (x + its advance, y + 3h / 4), h the height of "A". The capitals fill it.
 Box charBox(char ch, int x, int y, int size, int width, int font);
+// What drawing ch at (x, y) covers: its box and every pixel of its thickened glyph, which
+// may reach below and beside the box (descenders, the brush's width). Erasing a letter
+// erases this; the repairs cover it.
+Box charExtent(char ch, int x, int y, int size, int width, int font);
+// The same for a line drawn as a text object whose box starts at (left, top).
+Box lineExtent(const char* text, int left, int top, int size, int width, int font);
 
 // The line typing of the Text tool, started by `firstCode` (a character 32..127 becomes
 // the first letter; any other code only starts it) at the cursor. Every line ended with

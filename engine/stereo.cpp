@@ -26,6 +26,15 @@ constexpr DiskOnlyLine disk_only_lines[] = {
 static_assert(std::size(disk_only_lines) == 7);
 
 void progressOnly(uint8_t*) { showStripProgress(stereoPass.stripIndex, 100); }
+
+// The driver's strip operation, and how many strips it was given: a disk file that did
+// not get every strip (too little memory for the conversion) lacks its picture.
+StripOperation driverWriteStrip = nullptr;
+unsigned stripsGiven = 0;
+void countedWriteStrip(uint8_t* strip) {
+    ++stripsGiven;
+    driverWriteStrip(strip);
+}
 void finishNothing() {}
 int noOutputError() { return 0; }
 
@@ -123,10 +132,17 @@ void makeStereogram(int x0, int y0, int x1, int y1, int restorePalette, const Co
     }
 
     mouse_hide();
+    bool pictureWritten = false;
     if (format == 0 || out.open(stream, format, fusionDots, scaleToFit)) {
-        if (uint8_t* buffer = runConversion(x0, y0, x1, y1, map))
-            showResult(x0, y0, x1, y1, buffer, restorePalette, format, monochrome, fusionDots, toPrinter);
+        driverWriteStrip = stereoPass.writeStrip;
+        stripsGiven = 0;
+        stereoPass.writeStrip = countedWriteStrip;
+        uint8_t* buffer = runConversion(x0, y0, x1, y1, map);
+        pictureWritten = stripsGiven == stereoPass.regionWidth / stereoPass.stripWidth;
+        if (buffer) showResult(x0, y0, x1, y1, buffer, restorePalette, format, monochrome, fusionDots, toPrinter);
     }
     mouse_show();
-    if (format != 0 && !toPrinter && stereoPass.errorStatus()) dos::remove(outputFileName);
+    // A file without its picture goes as a failed write's does, after the driver closed
+    // it; message 0 has told why.
+    if (format != 0 && !toPrinter && (stereoPass.errorStatus() || !pictureWritten)) dos::remove(outputFileName);
 }

@@ -13,6 +13,7 @@
 #include "output/output_driver.h"
 #include "output/pcx_writer.h"
 #include "output/put.h"
+#include "output/screen_palette.h"
 #include "output/tiff_writer.h"
 #include "platform/heap/heap.h"
 #include "ui/messages.h"
@@ -33,7 +34,7 @@ struct FormatRow {
     Converter converter;
     BitOrder order;
     uint8_t photometric;  // of a TIFF
-    bool screenBits;      // only the bits of a colour number that the screen stores
+    bool screenBits;      // only the bits of a colour number that the screen shows
     bool inverted;        // 15 - colour number, for a grey that darkens as it grows
     uint8_t bandByte;  // the band's background and its two dots (band formats)
     uint8_t dotByte;
@@ -42,8 +43,8 @@ constexpr std::array<FormatRow, 7> format_rows = {{
     // format, bits, planes, fusion, converter, bit order, photometric, screen bits,
     // inverted, band, dots
     {1, 1, 1, Fusion::cut_in, Converter::none, BitOrder::lowest_first, tiff_white_is_zero, false, false, 0, 0},
-    {2, 4, 1, Fusion::cut_in, Converter::none, BitOrder::lowest_first, tiff_white_is_zero, false, false, 0, 0},
-    {3, 4, 4, Fusion::cut_in, Converter::none, BitOrder::lowest_first, tiff_white_is_zero, false, false, 0, 0},
+    {2, 4, 1, Fusion::cut_in, Converter::none, BitOrder::lowest_first, tiff_white_is_zero, true, false, 0, 0},
+    {3, 4, 4, Fusion::cut_in, Converter::none, BitOrder::lowest_first, tiff_white_is_zero, true, false, 0, 0},
     {18, 0, 0, Fusion::cut_in, Converter::pcx, BitOrder::highest_first, tiff_white_is_zero, false, false, 0, 0},
     // Ink where bit 0 is set, white is zero: a light band with dark dots, as on paper.
     {24, 1, 1, Fusion::band, Converter::tiff, BitOrder::highest_first, tiff_white_is_zero, false, false, 0x00, 0xFF},
@@ -237,7 +238,7 @@ int openBitmapWriter(dos::File* stream, int format, int showFusionDots, int /*sc
     w.position = -1;
     const unsigned width = static_cast<unsigned>(screen_width());
     w.planeRowBytes = width / w.pixelsPerByte / w.planes;
-    buildFields(w.row->screenBits ? static_cast<uint8_t>((1u << video_bits_per_pixel()) - 1) : 0x0F);
+    buildFields(w.row->screenBits ? shownColourBits() : 0x0F);
 
     w.rowBuffers = static_cast<uint8_t*>(heap::alloc(std::size_t{w.planes} * w.planeRowBytes));
     if (!w.rowBuffers) {

@@ -11,6 +11,7 @@
 #include "core/internal_error.h"
 #include "output/output_driver.h"
 #include "output/put.h"
+#include "output/screen_palette.h"
 #include "video/video_modes.h"
 
 namespace {
@@ -87,6 +88,7 @@ struct EpsonState {
     int dotRepeat = 2;       // dot columns a picture row
     int topMargin = 0;       // print lines fed before the first strip
     int leftMargin = 0;      // blank rows at the start of every print line
+    uint8_t shownBits = 15;  // of a pixel's colour number, as the screen shows it
 };
 EpsonState state;
 
@@ -151,7 +153,9 @@ void writeEpsonStrip(uint8_t* strip) {
         for (int p = 0; p < s.row->passes; ++p) {
             if (s.row->passes > 1) putColour(passColours[static_cast<std::size_t>(p)]);
             if (s.leftMargin > 0) graphicsLine(s.leftMargin, noColour, [](int, int) -> uint8_t { return 0; });
-            graphicsLine(pictureLength, p, [&](int i, int k) { return bottom[k - static_cast<std::ptrdiff_t>(i) * width]; });
+            graphicsLine(pictureLength, p, [&](int i, int k) {
+                return static_cast<uint8_t>(bottom[k - static_cast<std::ptrdiff_t>(i) * width] & s.shownBits);
+            });
             if (carriesDot && p == 0) {
                 if (s.row->passes > 1) putColour(black);
                 // Successive pattern bytes along the line, successive dot columns
@@ -216,6 +220,7 @@ int openEpson(dos::File* stream, int format, int showFusionDots, int scaleToFit)
     stereoPass.finish = finishEpson;
     stereoPass.errorStatus = epsonErrorStatus;
     pageArithmetic(scaleToFit);
+    state.shownBits = shownColourBits();
 
     if (row->leadingCr) putByte(stream, '\r', &state.error);
     putSequence(row->start);

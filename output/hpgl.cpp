@@ -10,6 +10,7 @@
 #include "core/internal_error.h"
 #include "output/output_driver.h"
 #include "output/put.h"
+#include "output/screen_palette.h"
 #include "video/video_modes.h"
 
 namespace {
@@ -35,6 +36,7 @@ struct HpglState {
     uint16_t error = 0;
     int showFusionDots = 0, scaleToFit = 0;  // the plot is always scaled to the paper
     int pens = 1, penMask = 0;
+    uint8_t shownBits = 15;  // of a pixel's colour number, as the screen shows it
     int xRepeat = 1, xExtent = 0, yExtent = 0;
     int xOffset = 0, yOffset = 0;
     int direction = -1;  // +1 draws a column from the top row down, -1 from the bottom up
@@ -61,7 +63,7 @@ void drawColumn(const uint8_t* column, int stripWidth, int passCode) {
     penTo("PU", x, yOfRow(first));
     bool inRun = false;
     for (int row = first; row != stop; row += hpgl.direction) {
-        const int value = column[row * stripWidth];
+        const int value = column[row * stripWidth] & hpgl.shownBits;
         const bool inked = (value & 1) && (value & hpgl.penMask) == passCode;
         if (inked && !inRun) penTo("PU", x, yOfRow(row));
         if (!inked && inRun) penTo("PD", x, yOfRow(row - hpgl.direction));
@@ -132,6 +134,7 @@ int openHpgl(dos::File* stream, int format, int showFusionDots, int scaleToFit) 
         if (row.format == format) hpgl.pens = row.pens;
     if (hpgl.pens == 0) InternalError("hpgl", line_format);
     hpgl.penMask = (2 * hpgl.pens - 1) & ~1;
+    hpgl.shownBits = shownColourBits();
     hpgl.xRepeat = screen_width() == 320 ? 2 : 1;
     hpgl.xExtent = hpgl.xRepeat * screen_width();
     hpgl.yExtent = screen_height() + (showFusionDots ? stereoPass.fusionLength : 0);

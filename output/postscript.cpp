@@ -10,6 +10,7 @@
 #include "output/channel.h"
 #include "output/output_driver.h"
 #include "output/put.h"
+#include "output/screen_palette.h"
 #include "platform/heap/heap.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -44,15 +45,17 @@ struct Driver {
     int extra = 0;  // points added to the width for the dots
     uint8_t* row = nullptr;  // bytesWithDot bytes
     int bytePosition = 0, bitPosition = 0;
+    uint8_t shownBits = 15;  // of a picture pixel's colour number, as the screen shows it
 };
 Driver ps;
 
-// Shifts the low bitsPerPixel bits of `count` pixels into the row from the low end of the
-// current byte, bit 0 first, so that the first pixel's bit 0 ends up in the byte's top
-// bit (for colour: cyan, magenta, yellow, black, the order colorimage reads). A byte
-// left partly filled is shifted up to fill it with zero bits. Bytes beyond the buffer
-// are counted but not stored, so that the caller's length check catches them.
-void pack(const uint8_t* source, std::ptrdiff_t step, int count) {
+// Shifts the low bitsPerPixel bits of `count` pixels (of the bits `keep` leaves) into the
+// row from the low end of the current byte, bit 0 first, so that the first pixel's bit 0
+// ends up in the byte's top bit (for colour: cyan, magenta, yellow, black, the order
+// colorimage reads). A byte left partly filled is shifted up to fill it with zero bits.
+// Bytes beyond the buffer are counted but not stored, so that the caller's length check
+// catches them.
+void pack(const uint8_t* source, std::ptrdiff_t step, int count, uint8_t keep) {
     unsigned current = 0;
     ps.bitPosition = 0;
     auto store = [&] {
@@ -63,7 +66,7 @@ void pack(const uint8_t* source, std::ptrdiff_t step, int count) {
     };
     for (int i = 0; i < count; ++i, source += step)
         for (int bit = 0; bit < ps.bitsPerPixel; ++bit) {
-            current = (current << 1) | ((*source >> bit) & 1u);
+            current = (current << 1) | ((*source & keep) >> bit & 1u);
             if (++ps.bitPosition == 8) store();
         }
     if (ps.bitPosition > 0) {
@@ -96,10 +99,10 @@ void writeHeader() {
     putLine("gsave");
     putString(ps.stream, "/picstr ", &ps.error);
     putNumberLine(ps.bytesPerRow, " string def");
-    // In the black-and-white image a set bit is ink: the gray levels are turned over.
-    // Turning them over in the colour image would turn every component over too and
-    // print a negative, so it keeps the components as they are.
-    if (!ps.colour) putLine("{ 1 exch sub } settransfer");
+    // A set bit is ink in the black-and-white image; the colour image needs the same
+    // turn, or colour 0 (black on the screen) would print as bare paper and 15 (white)
+    // as solid black: the whole page a negative of the screen.
+    putLine("{ 1 exch sub } settransfer");
     putNumberText(ps.stream, page_left, " ", &ps.error);
     putNumberLine(page_top, " moveto");
     putNumberText(ps.stream, right - page_left, " ", &ps.error);
@@ -129,15 +132,15 @@ void writeStrip(uint8_t* strip) {
     static const uint8_t blank = 0;
     for (int c = 0; c < width; ++c) {
         ps.bytePosition = 0;
-        pack(strip + static_cast<std::ptrdiff_t>(height - 1) * width + c, -width, height);
+        pack(strip + static_cast<std::ptrdiff_t>(height - 1) * width + c, -width, height, ps.shownBits);
         if (ps.bytePosition != ps.bytesPerColumn) InternalError("postscpt", line_column_length);
         if (ps.showFusionDots) {
             // Beyond the picture's top edge: blank, or the dot column's gap and mark.
             const int d = c - stereoPass.fusionColumn;
             if (dotStrip && d >= 0 && d < stereoPass.fusionWidth)
-                pack(stereoPass.fusionPattern[d], 1, stereoPass.fusionLength);
+                pack(stereoPass.fusionPattern[d], 1, stereoPass.fusionLength, 0xFF);
             else
-                pack(&blank, 0, stereoPass.fusionLength);
+                pack(&blank, 0, stereoPass.fusionLength, 0xFF);
             if (ps.bytePosition != ps.bytesWithDot) InternalError("postscpt", line_dot_length);
         }
         for (int i = 0; i < ps.bytePosition; ++i) putHexByte(ps.stream, ps.row[i], &ps.error);
@@ -188,6 +191,7 @@ int openPostScript(dos::File* stream, int format, int showFusionDots, int scaleT
     ps.bytesPerRow = showFusionDots ? ps.bytesWithDot : ps.bytesPerColumn;
     ps.samplesPerRow = ps.bytesPerRow * ppb;
     ps.extra = showFusionDots ? stereoPass.fusionExtra : 0;
+    ps.shownBits = shownColourBits();
     ps.row = static_cast<uint8_t*>(heap::alloc(static_cast<std::size_t>(ps.bytesWithDot)));
     if (!ps.row) {
         int saved = 0;

@@ -14,7 +14,9 @@ ScreenColour registerColour(uint8_t value) {
     return {component(value, 2, 5), component(value, 1, 4), component(value, 0, 3)};
 }
 
-ScreenColour shownColour(int colour) {
-    const int stored = vga::geometry().colors > 0 ? vga::geometry().colors : 16;
-    return registerColour(vga::palette_register(colour % stored));
+uint8_t shownColourBits() {
+    const int colours = vga::geometry().colors;
+    return static_cast<uint8_t>(colours > 0 && colours < 16 ? colours - 1 : 15);
 }
+
+ScreenColour shownColour(int colour) { return registerColour(vga::palette_register(colour & shownColourBits())); }

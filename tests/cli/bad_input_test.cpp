@@ -187,10 +187,19 @@ TEST_F(Cli, WritesThatFail) {
     EXPECT_EQ(lines(limited.err), 1) << limited.err;
     EXPECT_NE(limited.err.find("tessarix: a.pgm: cannot write out.png: File too large"), std::string::npos) << limited.err;
     EXPECT_EQ(folder("."), std::vector<std::string>{"a.pgm"});
+    // A driver's file in the work folder meets the limit too, while standard output is a
+    // pipe: the driver's own failure, and nothing on standard output.
+    const ProgramRun driver =
+        run_program({"/bin/sh", "-c", "ulimit -f 20; exec '" + program + "' a.pgm -f ps -o -"}, {}, dir.path());
+    EXPECT_EQ(driver.exit_code, 1);
+    EXPECT_EQ(lines(driver.err), 1) << driver.err;
+    EXPECT_NE(driver.err.find("tessarix: a.pgm: the output could not be written"), std::string::npos) << driver.err;
+    EXPECT_EQ(driver.out.size(), 0u);
 }
 
 // One worker converts file after file to a driver's format: every one of them, each as
-// it comes out alone, and the work folder goes when the run ends.
+// it comes out alone, with handles for a few files open at a time, and the work folder
+// goes when the run ends.
 TEST_F(Cli, AWorkerConvertsAnyNumberOfFiles) {
     std::vector<std::string> args;
     for (int i = 0; i < 30; ++i) {
@@ -201,7 +210,10 @@ TEST_F(Cli, AWorkerConvertsAnyNumberOfFiles) {
     dir.write("tmp/.keep", "");
     args.insert(args.end(), {"-o", "out/", "--format", "pcx", "-j", "1", "--seed", "8"});
     args.insert(args.begin(), QMX_TESSARIX);
-    const ProgramRun run = run_program(args, {{"TMPDIR", file("tmp")}}, dir.path());
+    // With few file handles: each conversion gives back the ones it took.
+    std::string command = "ulimit -n 16; exec";
+    for (const std::string& a : args) command += " '" + a + "'";
+    const ProgramRun run = run_program({"/bin/sh", "-c", command}, {{"TMPDIR", file("tmp")}}, dir.path());
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(folder("out").size(), 30u);
     EXPECT_EQ(folder("tmp"), std::vector<std::string>{".keep"});

@@ -588,3 +588,112 @@ TEST_F(Cli, PostScriptRecordsTheNameAsTyped) {
 }
 
 }  // namespace
+
+namespace {
+
+// --levels gives colours their levels as the Color Map Options would: colour 0 too, and
+// a negative level counted from the top, as the screen's colours count (-1 is 3 of 4).
+// A level picture with given levels makes the same bytes as the picture whose colours
+// carry those levels by default.
+TEST_F(Cli, LevelsForEveryColourInTheScreensRange) {
+    // Four bands of colours 0 to 3 with blocks across them, on the 320 x 200 screen.
+    auto colour = [](int x, int y) { return (x / 80 + (y >= 60 && y < 140 ? 1 : 0)) % 4; };
+    dir.write("bands.png", palettePng(320, 200, 16, colour));
+    // Colours 0 and 1 swapped in the picture itself.
+    dir.write("swapped.png", palettePng(320, 200, 16, [&](int x, int y) { const int c = colour(x, y); return c < 2 ? 1 - c : c; }));
+    struct Case {
+        const char* picture;
+        std::vector<std::string> options;
+        const char* same;
+        std::vector<std::string> sameOptions;
+    };
+    const Case cases[] = {
+        {"bands.png", {"--levels", "1,0"}, "swapped.png", {}},
+        {"bands.png", {"--levels", "0,-1,-2,1"}, "bands.png", {"--levels", "0,3,2,1"}},
+        {"bands.png", {"--levels", "-4,-3,-2,-1", "--map", "absolute"}, "bands.png", {"--map", "absolute"}},
+    };
+    for (const Case& c : cases) {
+        auto made = [&](const std::string& picture, const std::vector<std::string>& options) {
+            std::vector<std::string> args = {picture, "-o", "out.tif", "--seed", "9"};
+            args.insert(args.end(), options.begin(), options.end());
+            const ProgramRun run = tessarix(args);
+            EXPECT_EQ(run.exit_code, 0) << run.err;
+            return dir.read("out.tif");
+        };
+        const std::string given = made(c.picture, c.options), expected = made(c.same, c.sameOptions);
+        EXPECT_GT(given.size(), 8000u);
+        EXPECT_TRUE(given == expected) << c.picture << " " << c.options[1];
+    }
+}
+
+// Colour 2 of a two-colour screen is the workshop's half-tone, the fill pattern AA 55
+// AA 55 ...: a pixel is lit where x + y is even. A picture of colour 2 makes the bytes of
+// the same checkerboard drawn in colours 0 and 1.
+TEST_F(Cli, ColourTwoIsTheWorkshopsHalfTone) {
+    auto inside = [](int x, int y) { return x >= 200 && x < 440 && y >= 50 && y < 150; };
+    dir.write("two.png", palettePng(640, 200, 16, [&](int x, int y) { return inside(x, y) ? 2 : 0; }));
+    dir.write("checked.png", palettePng(640, 200, 16, [&](int x, int y) { return inside(x, y) && (x + y) % 2 == 0 ? 1 : 0; }));
+    for (const char* format : {"png", "pcx"}) {
+        for (const char* picture : {"two.png", "checked.png"}) {
+            const ProgramRun run = tessarix({picture, "-o", std::string(picture) + "." + format, "--format", format, "--map",
+                                             "absolute", "--levels", "0,0,1", "--seed", "3"});
+            ASSERT_EQ(run.exit_code, 0) << run.err;
+        }
+        EXPECT_TRUE(dir.read(std::string("two.png.") + format) == dir.read(std::string("checked.png.") + format)) << format;
+    }
+}
+
+// Off the screen a level picture's colours are the levels of its pixels, column by
+// column: the same levels as a depth map of two greys gives with two levels, also where
+// they change at every column.
+TEST_F(Cli, APalettePictureOffTheScreenKeepsEveryColumn) {
+    auto near = [](int x, int y) { return y >= 50 && y < 250 && x >= 100 && x < 400 && (x % 2 == 1 || x % 7 == 0); };
+    dir.write("levels.png", palettePng(500, 300, 16, [&](int x, int y) { return near(x, y) ? 1 : 0; }));
+    dir.write("map.pgm", pgm(500, 300, [&](int x, int y) { return near(x, y) ? 255 : 0; }));
+    ASSERT_EQ(tessarix({"levels.png", "-o", "levels-out.png", "--map", "absolute", "--strip", "48", "--seed", "5"}).exit_code, 0);
+    ASSERT_EQ(tessarix({"map.pgm", "-o", "map-out.png", "--depth", "2", "--strip", "48", "--seed", "5"}).exit_code, 0);
+    const std::optional<PngImage> levels = read_png(file("levels-out.png")), map = read_png(file("map-out.png"));
+    ASSERT_TRUE(levels && map);
+    EXPECT_TRUE(colourNumbers(*levels) == colourNumbers(*map));
+}
+
+// The last column of a depth map has its depth like any other: a map near only there
+// is not the flat map, on a canvas of its own size and on the screen.
+TEST_F(Cli, TheLastColumnKeepsItsDepth) {
+    for (const auto& [w, h] : {std::pair{500, 300}, std::pair{640, 480}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        dir.write("flat.pgm", pgm(w, h, [](int, int) { return 0; }));
+        dir.write("edge.pgm", pgm(w, h, [w = w](int x, int) { return x == w - 1 ? 255 : 0; }));
+        for (const char* map : {"flat.pgm", "edge.pgm"})
+            ASSERT_EQ(tessarix({map, "-o", std::string(map) + ".png", "--depth", "5", "--seed", "8"}).exit_code, 0) << size;
+        EXPECT_TRUE(dir.read("flat.pgm.png") != dir.read("edge.pgm.png")) << size;
+    }
+}
+
+// Every grey of 0 .. 255 becomes the nearest level, however the map is stored: an 8-bit
+// PGM, a PPM and a 16-bit PGM of a gradient make the same bytes, for any number of levels.
+TEST_F(Cli, AGradientGivesTheSameLevelsInAnyStorage) {
+    auto grey = [](int x, int) { return x * 255 / 639; };
+    dir.write("map.pgm", pgm(640, 480, grey));
+    dir.write("map16.pgm", pgm16(640, 480, grey));
+    std::string ppm = "P6\n640 480\n255\n";
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) ppm += std::string(3, static_cast<char>(grey(x, y)));
+    dir.write("map.ppm", ppm);
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"--depth", "4"}, {"--depth", "9"}, {"--depth", "9", "--invert"}, {"--depth", "30", "--strip", "80"}}) {
+        std::string what;
+        for (const std::string& o : options) what += o + " ";
+        auto made = [&](const std::string& map) {
+            std::vector<std::string> args = {map, "-o", "out.png", "--seed", "13"};
+            args.insert(args.end(), options.begin(), options.end());
+            EXPECT_EQ(tessarix(args).exit_code, 0) << map << " " << what;
+            return dir.read("out.png");
+        };
+        const std::string wide = made("map16.pgm");
+        EXPECT_TRUE(made("map.pgm") == wide) << what;
+        EXPECT_TRUE(made("map.ppm") == wide) << what;
+    }
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "demo/demo_player.h"
@@ -131,6 +133,34 @@ TEST_F(DemoPlayerTest, APointGlidesThereInMovesOfAtMostThreeCursorSteps) {
         EXPECT_EQ(cursorAt(), c.positions.back());
         // Two ticks before every move, six after the last.
         EXPECT_GE(tick_difference(read_ticks(), start), 2 * c.positions.size() + 6);
+        closeScreen();
+        demo_stop();
+    }
+}
+
+// A point of the script's 640 x 480 space lands on the nearest pixel of the screen, a
+// half going up; only screens of another width than 640 show it across.
+TEST_F(DemoPlayerTest, APointLandsOnTheNearestPixel) {
+    Machine hercules;
+    hercules.adapter = settings::Adapter::hercules;
+    hercules.mode = 6;
+    struct Case {
+        Machine machine;
+        int width, height, x, y;
+    };
+    const Case cases[] = {
+        {machineFor(cga320x200), 320, 200, 301, 201},  // 150.5, 83.75
+        {machineFor(cga320x200), 320, 200, 299, 203},  // 149.5, 84.58
+        {hercules, 720, 348, 404, 300},                // 454.5, 217.5
+        {hercules, 720, 348, 403, 301},                // 453.375, 218.225
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + ": " + std::to_string(c.x) + ", " + std::to_string(c.y));
+        openUnder("", {point(c.x, c.y), theEnd}, c.machine);
+        EXPECT_EQ(next(), KEY_ENTER);
+        const std::pair<int, int> nearest{static_cast<int>(std::floor(c.x * c.width / 640.0 + 0.5)),
+                                          static_cast<int>(std::floor(c.y * c.height / 480.0 + 0.5))};
+        EXPECT_EQ(cursorAt(), nearest);
         closeScreen();
         demo_stop();
     }

@@ -2,6 +2,9 @@
 // one screen to another, and every way a file can fail to load.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -229,9 +232,11 @@ TEST_F(DrawingFileTest, EveryDamagedRecordMakesNoSense) {
     writeFile("GOOD.QMX", file({good, record(polygonFields), text("Hi", 41), text("A", 40, 17, 3, 1), text("B", 40, 0, 0, 0),
                                 with(ellipseFields, [](Fields& f) { f.direction = 2, f.effect = 4, f.levels = -40; }),
                                 with(ellipseFields, [](Fields& f) { f.width = 1, f.height = 1, f.right = 101, f.bottom = 101; }),
+                                with(polygonFields, [](Fields& f) { f.effect = 5, f.levels = 3; }),  // a star
+                                text(std::string(99, 'x'), 38 + 99 + 1),  // the longest text
                                 linked}));
     EXPECT_EQ(load("GOOD.QMX"), 1);
-    EXPECT_EQ(objectCount(), 8);
+    EXPECT_EQ(objectCount(), 10);
     EXPECT_EQ(lastObject()->prevLink() != 0x5A, true);
 }
 
@@ -272,6 +277,26 @@ TEST_F(DrawingFileTest, DamagedFilesAndNames) {
     EXPECT_EQ(firstObject()->left(), 300);
 }
 
+TEST_F(DrawingFileTest, SavedFrom720x348InProportion) {
+    Machine hercules;
+    hercules.adapter = settings::Adapter::hercules;
+    hercules.mode = 6;
+    open(hercules);
+    ellipse(100, 50, 301, 151);
+    ASSERT_EQ(save("WIDE.QMX"), 1);
+    const Bytes written = readFile("WIDE.QMX");
+    ASSERT_EQ(written.size(), 31u + 196 + 2);
+    // To the nearest unit of the 640 x 480 file space: v * 640 / 720 across, v * 480 / 348 down.
+    auto near = [](int v, double scale) { return static_cast<int>(std::floor(v * scale + 0.5)); };
+    const DrawObject* o = firstObject();
+    const double across = 640.0 / 720, down = 480.0 / 348;
+    const int expected[] = {near(o->left(), across), near(o->top(), down),   near(o->right(), across),
+                            near(o->bottom(), down), near(o->width(), across), near(o->height(), down)};
+    EXPECT_EQ(expected[0], 89);  // 100 -> 88.9: only the rounding gives 89
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(written[31 + 14 + 2 * i] | written[31 + 15 + 2 * i] << 8, expected[i]) << "field " << i;
+}
+
 TEST_F(DrawingFileTest, AFullPoolStopsTheLoad) {
     open();
     std::vector<Bytes> records;
@@ -289,6 +314,16 @@ TEST_F(DrawingFileTest, SaveFailuresLeaveTheDrawing) {
     rectangle(100, 100, 200, 200, 1);
     std::snprintf(editor.drawingPath, sizeof editor.drawingPath, "A:\\X.QMX");  // no disk in A:
     EXPECT_TRUE(showsMessage(3, [&] { EXPECT_EQ(saveDrawing(), 0); }));
+    EXPECT_EQ(objectCount(), 1);
+
+    // A disk that is full from the start: a drawing under 4 KB fails only at the close.
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    settings::mutable_for_tests().drives[4] = "/dev";
+    dos::init(program_file().c_str());
+    std::snprintf(editor.drawingPath, sizeof editor.drawingPath, "E:\\FULL");
+    editor.modified = 1;
+    EXPECT_TRUE(showsMessage(2, [&] { EXPECT_EQ(saveDrawingCommand(), 0); }));
+    EXPECT_EQ(editor.modified, 1);
     EXPECT_EQ(objectCount(), 1);
 }
 

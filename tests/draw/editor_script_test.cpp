@@ -158,6 +158,35 @@ TEST_F(EditorScriptTest, SelectOrderCloneRecolourDelete) {
     EXPECT_EQ(std::vector<int>({r[3].left, r[3].right, r[3].colour}), std::vector<int>({561, 629, 15}));
 }
 
+// After a save, a move, a clone or a resize is a change: leaving asks question 0
+// (cancelled here), and Save Drawing then writes the drawing again.
+TEST_F(EditorScriptTest, MovesClonesAndResizesAfterASaveAreChanges) {
+    struct Case {
+        const char* key;
+        std::string keys;
+        std::vector<std::vector<int>> boxes;  // saved at the end, back to front
+    };
+    const Case cases[] = {
+        // The box's middle at the click: (400 - 50, 300 - 25).
+        {"F3", "key F3\nclick 400 300\n", {{350, 275, 450, 325}}},
+        {"F4", "key F4\n", {{100, 100, 200, 150}, {201, 100, 301, 150}}},
+        {"F5", "key F5\n", {{100, 100, 200, 150}, {100, 151, 200, 201}}},
+        // One step of the mean cursor step, 8, shared in the proportions 100 : 50.
+        {"+", "key '+'\nkey Enter\n", {{95, 98, 205, 152}}},
+    };
+    const std::string saveDrawing = "key Esc\nkey Home\nkey Enter\n";
+    for (const Case& c : cases) {
+        start();
+        const std::string name = std::string(c.key[0] == '+' ? "GROWN" : c.key) + ".QMX";
+        // The save takes the selection off: the rectangle is selected again after it.
+        runScript(tool(1) + at(100, 100) + at(200, 150) + tool(6) + saveAs(name) + at(150, 120) + c.keys + leave +
+                  "key Esc\n" + saveDrawing + leave);
+        std::vector<std::vector<int>> boxes;
+        for (const Record& r : saved(name)) boxes.push_back({r.left, r.top, r.right, r.bottom});
+        EXPECT_EQ(boxes, c.boxes) << c.key;
+    }
+}
+
 TEST_F(EditorScriptTest, MenuEscapeAndTheQuestionBeforeLeaving) {
     start();
     const std::string shot = dir.file("after.png");

@@ -313,7 +313,7 @@ TEST_F(FrameMovesTest, ShrinkingStopsBeforeTwelveAndGrowingAtTheAreasSize) {
     int k = 0;
     // Boxes exactly at the limits: a 59 x 59 square grows 8 a step to just the area's
     // height; 20 x 23 shrinks to 14 x 15 (one step more would be 6 wide, not wider than
-    // sx(12)), and 23 x 20 to 15 x 14.
+    // sx(12)), and 23 x 20 to 15 x 14; 10 x 5 does not shrink at all.
     struct Limit {
         Box made;
         int k, fitted;
@@ -323,6 +323,8 @@ TEST_F(FrameMovesTest, ShrinkingStopsBeforeTwelveAndGrowingAtTheAreasSize) {
         {{200, 100, 259, 159}, 1000, 50, {86, 10, 545, 469}},
         {{200, 100, 220, 123}, -1000, -1, {203, 104, 217, 119}},
         {{200, 100, 223, 120}, -1000, -1, {204, 103, 219, 117}},
+        // Already no wider than sx(12): shrinking leaves it as it is.
+        {{200, 100, 210, 105}, -1, 0, {200, 100, 210, 105}},
     };
     for (const Limit& l : limits) {
         resetPool();
@@ -397,7 +399,8 @@ TEST_F(FrameMovesTest, TextStepsThroughItsSizes) {
     open();
     DrawObject* t = makeText("Tess", 200, 200);
     ASSERT_LT(textBoxAt(*t, 17).right - textBoxAt(*t, 17).left, 543);
-    for (const int k0 : {-1, 2, -100, 100}) {
+    // Also just to the smallest and the largest size, and one beyond each.
+    for (const int k0 : {-1, 2, -100, 100, -7, -8, 10, 11}) {
         int k = k0;
         const Box b = resizedBox(*t, &k);
         const int s = std::clamp(7 + k0, 0, 17);
@@ -472,6 +475,15 @@ TEST_F(FrameMovesTest, PlusAndEqualsGrowMinusShrinks) {
     EXPECT_EQ(resizeWithFrame(o, '-'), 0);
     // From 130 x 78 with the first proportions: -3 steps of 5 and 3.
     EXPECT_TRUE(sameBox(boxOf(o), Box{200, 200, 300, 260})) << show(boxOf(o));
+}
+
+// Only +, = and - step a resize: other keys leave its size.
+TEST_F(FrameMovesTest, OtherKeysDoNotStepAResize) {
+    open();
+    DrawObject* o = selectedRectangle();
+    script("key Up\nkey 'a'\nkey Enter\n");
+    EXPECT_EQ(resizeWithFrame(o, '+'), 0);
+    EXPECT_TRUE(sameBox(boxOf(o), Box{195, 197, 305, 263})) << show(boxOf(o));
 }
 
 TEST_F(FrameMovesTest, TextGrowsBySizes) {

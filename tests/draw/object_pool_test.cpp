@@ -2,6 +2,9 @@
 // change objects: front, back, clone, move, resize, delete, recolour.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "draw/object_edits.h"
 #include "draw/text_objects.h"
 #include "tests/draw/editor_fixture.h"
@@ -193,6 +196,145 @@ TEST_F(ObjectPoolTest, RecolourAndTheHalfToneForText) {
     EXPECT_EQ(a->colour(), colourOfCell(5));
     EXPECT_EQ(pixel(150, 120), colourOfCell(5));
     EXPECT_EQ(pixel(100, 100), 15);  // selected again, with its frame
+}
+
+TEST_F(ObjectPoolTest, TextMayTakeColourTwoWithSixteenColours) {
+    open();
+    std::strcpy(textEntryBuffer, "A");
+    DrawObject* t = make(kind_text, {{100, 50}, {130, 80}}, 0);
+    ASSERT_NE(t, nullptr);
+    selectObject(t);
+    int cell = 0;
+    while (colourOfCell(cell) != 2) ++cell;
+    EXPECT_EQ(messagesDuring([&] { recolourObject(t, cell); }), 0);
+    EXPECT_EQ(t->colour(), 2);
+}
+
+// Every edit of a selected object, the selection then taken off: the screen is the
+// drawing drawn afresh, the edit counts as a change, and the cursor and the pointer are
+// shown again as often as they were hidden.
+TEST_F(ObjectPoolTest, EditsLeaveTheScreenAsTheDrawingDrawnAfresh) {
+    struct Case {
+        const char* what;
+        int mode;
+        // Makes the drawing, selects an object and edits it after marking the drawing
+        // saved; false when the edit went wrong.
+        std::function<bool()> edit;
+    };
+    const auto cellOf = [](int colour) {
+        int cell = 0;
+        while (colourOfCell(cell) != colour) ++cell;
+        return cell;
+    };
+    const Case cases[] = {
+        {"moved off the one behind", vga640x480,
+         [this, cellOf] {
+             rectangle(100, 100, 250, 200, 2);
+             DrawObject* front = ellipse(200, 150, 320, 260, 5);
+             selectObject(front);
+             editor.modified = 0;
+             moveObject(front, 400, 300);
+             return front->left() == 400 && front->top() == 300;
+         }},
+        {"moved straight down", vga640x480,
+         [this, cellOf] {
+             DrawObject* a = rectangle(100, 100, 200, 150, 2);
+             selectObject(a);
+             editor.modified = 0;
+             moveObject(a, 100, 250);
+             return a->left() == 100 && a->top() == 250 && a->bottom() == 300;
+         }},
+        {"moved straight across", vga640x480,
+         [this, cellOf] {
+             DrawObject* a = rectangle(100, 100, 200, 150, 2);
+             selectObject(a);
+             editor.modified = 0;
+             moveObject(a, 300, 100);
+             return a->left() == 300 && a->top() == 100;
+         }},
+        {"brought to the front", vga640x480,
+         [this, cellOf] {
+             DrawObject* back = rectangle(100, 100, 250, 200, 2);
+             rectangle(200, 150, 320, 260, 5);
+             selectObject(back);
+             editor.modified = 0;
+             bringToFront(back);
+             return lastObject() == back;
+         }},
+        {"sent to the back", vga640x480,
+         [this, cellOf] {
+             rectangle(100, 100, 250, 200, 2);
+             DrawObject* front = rectangle(200, 150, 320, 260, 5);
+             selectObject(front);
+             editor.modified = 0;
+             sendToBack(front);
+             return firstObject() == front;
+         }},
+        {"cloned to the right", vga640x480,
+         [this, cellOf] {
+             DrawObject* a = rectangle(100, 100, 200, 150, 2);
+             selectObject(a);
+             editor.modified = 0;
+             cloneObject(a, a->right() - a->left() + 1, 0);
+             return objectCount() == 2 && lastObject()->left() == 201;
+         }},
+        {"recoloured", vga640x480,
+         [this, cellOf] {
+             DrawObject* a = ellipse(100, 100, 250, 200, 2);
+             selectObject(a);
+             editor.modified = 0;
+             recolourObject(a, cellOf(9));
+             return a->colour() == 9;
+         }},
+        {"a polygon recoloured", vga640x480,
+         [this, cellOf] {
+             DrawObject* a = make(kind_polygon, {{100, 100}, {300, 150}, {150, 300}, {100, 100}}, 2);
+             selectObject(a);
+             editor.modified = 0;
+             recolourObject(a, cellOf(12));
+             return a->colour() == 12;
+         }},
+        // The half-tone has no outline: the old solid one must go.
+        {"a polygon recoloured to the half-tone", cga640x200,
+         [this, cellOf] {
+             DrawObject* a = make(kind_polygon, {{100, 40}, {300, 60}, {150, 150}, {100, 40}}, cellOf(1));
+             selectObject(a);
+             editor.modified = 0;
+             recolourObject(a, cellOf(2));
+             return a->colour() == 2;
+         }},
+        // The last object drawn in the half-tone leaves the line style without a line:
+        // the old outline is erased in a solid line all the same.
+        {"a polygon recoloured to the half-tone after one drawn in it", cga640x200,
+         [this, cellOf] {
+             DrawObject* a = make(kind_polygon, {{100, 40}, {300, 60}, {150, 150}, {100, 40}}, cellOf(1));
+             make(kind_polygon, {{400, 40}, {500, 60}, {450, 150}, {400, 40}}, cellOf(2));
+             selectObject(a);
+             editor.modified = 0;
+             recolourObject(a, cellOf(2));
+             return a->colour() == 2;
+         }},
+    };
+    for (const Case& c : cases) {
+        open(machineFor(c.mode));
+        const int hidden = cursorHideCount(), pointerHidden = mouse_hide_count();
+        EXPECT_TRUE(c.edit()) << c.what;
+        // The edited object stays selected, its frame drawn.
+        const DrawObject* selected = selectedObject();
+        ASSERT_NE(selected, nullptr) << c.what;
+        EXPECT_EQ(pixel(selected->left(), selected->top()), ui_white()) << c.what;
+        EXPECT_EQ(editor.modified, 1) << c.what;
+        EXPECT_EQ(cursorHideCount(), hidden) << c.what;
+        EXPECT_EQ(mouse_hide_count(), pointerHidden) << c.what;
+        selectObject(nullptr);
+        const std::vector<uint8_t> shown = screenPixels();
+        const Box& a = drawingArea();
+        set_fill_color(0);
+        gfx::bar(a.left, a.top, a.right, a.bottom);
+        for (DrawObject* o = firstObject(); o; o = nextObject(o)) drawObject(o, 0);
+        EXPECT_TRUE(screenPixels() == shown) << c.what;
+        closeScreen();
+    }
 }
 
 class TwoColourTest : public EditorTest {};

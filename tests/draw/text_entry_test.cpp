@@ -132,6 +132,35 @@ TEST_F(TextEntryTest, TheCaretAndTheBlink) {
     EXPECT_NE(pixel(cellX, cellY), 0);
 }
 
+// After each letter the caret stands where the next one goes, and Backspace takes it
+// back to where the erased letter began. It blinks: of two pictures half a blink apart,
+// one shows it.
+TEST_F(TextEntryTest, TheCaretFollowsTheLettersAndBackspace) {
+    open();
+    auto pictures = [&](const std::string& name) {
+        return "mouse 600 450\nsnap " + dir.file(name + "1.png") + "\nwait 13\nsnap " + dir.file(name + "2.png") + "\n";
+    };
+    EXPECT_EQ(type(200, 200, KEY_ENTER,
+                   "type \"AB\"\n" + pictures("typed") + "key Backspace\n" + pictures("erased") + "key Enter\nkey Enter\n"),
+              0);
+    const int hh = h(), caretH = charHeight('A', 7, 0, 1);
+    const int caretY = (200 - hh / 4 + 200 + 3 * hh / 4) / 2;
+    // The letters start one pixel right of the first letter's box.
+    for (const auto& [name, x] : {std::pair{"typed", 201 + advance("AB")}, std::pair{"erased", 201 + advance("A")}}) {
+        int shown = 0;
+        for (const char* n : {"1.png", "2.png"}) {
+            const auto png = read_png(dir.file(std::string(name) + n));
+            ASSERT_TRUE(png) << name << n;
+            const std::vector<int> c = coloursOf(*png);
+            bool caret = true;
+            for (int y = caretY - caretH / 2; y < caretY + caretH - caretH / 2; ++y)
+                caret = caret && c[static_cast<std::size_t>(y * 640 + x)] == 15 && c[static_cast<std::size_t>(y * 640 + x + 1)] == 0;
+            shown += caret;
+        }
+        EXPECT_EQ(shown, 1) << name;
+    }
+}
+
 // Without a mouse the crosshair is off the screen while typing and back afterwards at the
 // start of the next line.
 TEST_F(TextEntryTest, TheCrosshairWithoutAMouse) {
@@ -280,13 +309,16 @@ TEST_F(TextEntryTest, ALineAtTheRightEdge) {
     for (int y = 0; y < 480; ++y)
         for (int x = a.right + 2; x < 640; ++x) ASSERT_EQ(pixel(x, y), 0) << x << ", " << y;
     for (int y = a.top - 1; y <= a.bottom + 1; ++y) EXPECT_EQ(pixel(a.right + 1, y), 15);
-    // Small letters go on until the position itself reaches the edge.
+    // Small letters go on until the position itself reaches the edge; narrow ones stand
+    // on the last pixels before it.
     drawSettings.textSize = 0;
     const int start = a.right - charAdvance('A', 0, 1, 0) / 2;
-    const int m = charAdvance('m', 0, 1, 0);
-    EXPECT_EQ(type(a.right, 100, 'm', "type \"mmmmmmmmmmmmmmmmmmmmmmmm\"\nkey Enter\nkey Enter\n"), 0);
-    const int fit = (640 - (start + 1) + m - 1) / m;  // positions start + 1 + k m < 640
-    EXPECT_EQ(static_cast<int>(std::strlen(lastObject()->text())), fit);
+    for (const char letter : {'m', '.'}) {
+        const int m = charAdvance(letter, 0, 1, 0);
+        EXPECT_EQ(type(a.right, 100, letter, "type \"" + std::string(24, letter) + "\"\nkey Enter\nkey Enter\n"), 0);
+        const int fit = (640 - (start + 1) + m - 1) / m;  // positions start + 1 + k m < 640
+        EXPECT_EQ(static_cast<int>(std::strlen(lastObject()->text())), fit) << letter;
+    }
 }
 
 // The first line's box starts inside the drawing area; a line that would start below
@@ -298,6 +330,10 @@ TEST_F(TextEntryTest, TheLinesStayInTheDrawingArea) {
     EXPECT_EQ(type(300, a.top, 'T', "key Enter\nkey Enter\n"), 0);
     ASSERT_EQ(objectCount(), 1);
     EXPECT_EQ(lastObject()->top(), a.top);
+    // The letter was typed inside the area, where the object draws it: the frame above
+    // is whole.
+    EXPECT_TRUE(screenPixels() == redrawnFromScratch());
+    for (int x = 290; x < 330; ++x) EXPECT_EQ(pixel(x, a.top - 1), 15) << x;
     EXPECT_EQ(type(300, a.bottom - hh, 'L', "key Enter\ntype \"M\"\n"), 0);
     ASSERT_EQ(objectCount(), 2);  // the entry ended after the first line
     EXPECT_EQ(lastObject()->top(), a.bottom - hh - hh / 4);

@@ -111,4 +111,58 @@ TEST_F(TextObjectTest, WithoutFontsNothingIsMeasured) {
     ASSERT_EQ(loadFonts(), 1);
 }
 
+
+// A repair draws again the letters whose ink meets its columns, also where the ink runs
+// past the letter's advance (the thickest brush at the largest size), and widens the
+// columns to all the ink of the letters drawn. Each letter's ink is found on the screen.
+TEST_F(TextObjectTest, ARepairDrawsTheLettersWhoseInkMeetsIt) {
+    open();
+    drawSettings.textSize = 17;
+    drawSettings.textWidth = 3;
+    std::strcpy(textEntryBuffer, "Wy");
+    DrawObject* t = make(kind_text, {{150, 150}, {160, 160}}, 3);
+    ASSERT_NE(t, nullptr);
+    textExtent(t);
+    const int h = charHeight('A', 17, 3, 0), y = t->top() + h / 4;
+    const int x0 = t->left() + 1, x1 = x0 + charAdvance('W', 17, 3, 0), end = x1 + charAdvance('y', 17, 3, 0);
+    // The columns each letter covers, drawn alone: its advance and its ink.
+    const Box& a = drawingArea();
+    auto columns = [&](char c, int x, int last) {
+        clearDrawingArea();
+        gfx::moveto(x, y);
+        drawChar(c, 1, 17, 3, 0);
+        hideCursor();
+        int from = x, to = last;
+        for (int py = a.top; py <= a.bottom; ++py)
+            for (int px = a.left; px <= a.right; ++px)
+                if (pixel(px, py) == 1) from = std::min(from, px), to = std::max(to, px);
+        showCursor();
+        return std::pair{from, to};
+    };
+    const auto [wFrom, wTo] = columns('W', x0, x1 - 1);
+    const auto [yFrom, yTo] = columns('y', x1, end - 1);
+    ASSERT_GT(wTo, x1) << "the W's ink reaches into the y's advance";
+    ASSERT_GT(yTo, end) << "the y's ink reaches past the box";
+    struct Range {
+        int l, r, drawn, wantL, wantR;
+    };
+    for (const Range& c : {Range{x1, x1, 2, wFrom, yTo}, Range{wTo, wTo, 2, wFrom, yTo}, Range{wTo + 1, yTo, 1, yFrom, yTo},
+                           Range{yTo, yTo + 20, 1, yFrom, yTo + 20}, Range{yTo + 1, yTo + 20, 0, yTo + 1, yTo + 20},
+                           Range{wFrom - 30, wFrom - 1, 0, wFrom - 30, wFrom - 1}, Range{wFrom, wFrom, 1, wFrom, wTo}}) {
+        SCOPED_TRACE(testing::Message() << "columns " << c.l << ".." << c.r);
+        clearDrawingArea();
+        int l = c.l, r = c.r;
+        EXPECT_EQ(redrawTextLetters(t, &l, &r), c.drawn);
+        EXPECT_EQ(l, c.wantL);
+        EXPECT_EQ(r, c.wantR);
+        hideCursor();
+        int inked = 0;
+        for (int py = a.top; py <= a.bottom; ++py)
+            for (int px = a.left; px <= a.right; ++px) inked += pixel(px, py) == t->colour();
+        showCursor();
+        EXPECT_EQ(inked > 0, c.drawn > 0);
+    }
+    drawSettings = DrawSettings{};
+}
+
 }  // namespace

@@ -252,7 +252,9 @@ TEST_F(TextMetricsTest, ACapitalFillsItsBox) {
     }
 }
 
-// The busy clock goes round while a slow line of text is drawn: every stamp ticks it.
+// The busy clock goes round while text is drawn for a while: every letter ticks it. The
+// clock is virtual, a reading moving it by 1/256 tick, and the hand moves after 4 ticks:
+// 600 lines of two letters read it 1200 times.
 TEST_F(TextMetricsTest, TheBusyClockTurnsWhileTextIsDrawn) {
     open();
     drawSettings.textSize = 17;
@@ -262,7 +264,7 @@ TEST_F(TextMetricsTest, TheBusyClockTurnsWhileTextIsDrawn) {
     ASSERT_NE(t, nullptr);
     showBusy();
     const int hand = busyHandPosition();
-    drawTextObject(t, nullptr, nullptr);
+    for (int i = 0; i < 600; ++i) drawTextObject(t, nullptr, nullptr);
     EXPECT_NE(busyHandPosition(), hand);
     hideBusy();
     drawSettings = DrawSettings{};

@@ -302,6 +302,8 @@ TEST_F(PcxImportTest, FilesThatCannotBeShownGiveTheirMessageAndKeepTheMode) {
     const Bytes whole = encode(good);
     Bytes truncated(whole.begin(), whole.begin() + static_cast<long>(whole.size() * 2 / 3));
     Bytes shortHeader(whole.begin(), whole.begin() + 100);
+    // Cut before the planes and the bytes a line, on a fresh buffer.
+    Bytes headerWithoutPlanes(whole.begin(), whole.begin() + 60);
     Bytes notPcx = whole;
     notPcx[0] = 0x0B;
     Picture clip = good;
@@ -318,6 +320,7 @@ TEST_F(PcxImportTest, FilesThatCannotBeShownGiveTheirMessageAndKeepTheMode) {
     for (int i = 0; i < 5; ++i) runPast.insert(runPast.end(), {0xFF, 0x00});  // 5 x 63 bytes of 320
     runPast.insert(runPast.end(), {0xC6, 0x00});                              // 6 more: 321
     const Case cases[] = {
+        {"a header cut at byte 60", headerWithoutPlanes, "incomplete or has  "},
         {"data that ends early", truncated, "incomplete or has  "},
         {"a header cut short", shortHeader, "incomplete or has  "},
         {"an empty file", {}, "incomplete or has  "},

@@ -206,9 +206,10 @@ TEST(PcxMenu, TheDialogsChangeTheImportsSettingsOnly) {
     EXPECT_EQ(folder.dir.read("QMX_DEMO.CFG"), settingsBefore);
 }
 
-// A Make to a "PostScript (color)" file from the import: Ghostscript draws the page, and
-// every sample carries the colour number the screen showed (its four bits as cyan,
-// magenta, yellow and black ink; each line of the image a picture column, bottom up).
+// A Make to a "PostScript (color)" file from the import: Ghostscript draws the page in
+// RGB, and every sample carries the colour number the screen showed (each line of the
+// image a picture column, bottom up): one colour a number, black as black, white as
+// paper, the page nearer the screen's colours than its negative.
 TEST(PcxMenu, AMakeToPostScriptPrintsWhatTheScreenShowed) {
     ProgramFolder folder;
     const Picture p = levelPicture();
@@ -224,19 +225,14 @@ TEST(PcxMenu, AMakeToPostScriptPrintsWhatTheScreenShowed) {
     ImagePlacement at;
     at.samples = 350;  // 175 bytes of two samples for each picture column
     at.rows = 640;
-    const std::optional<Rendered> page = render_with_ghostscript(folder.dir.file("OUT.CPS"), "pamcmyk32", at,
-                                                                 folder.dir.file("page.pam"));
+    const std::optional<Rendered> page =
+        render_with_ghostscript(folder.dir.file("OUT.CPS"), "ppmraw", at, folder.dir.file("page.ppm"));
     ASSERT_TRUE(page.has_value());
     const std::vector<int> shown = numbersOf(made);
-    int wrong = 0;
-    for (int x = 0; x < 640; ++x)
-        for (int s = 0; s < 350; ++s) {
-            int inks = 0;
-            for (int ink = 0; ink < 4; ++ink)
-                if (page->at(at.x(s), at.y(x), ink) > 127) inks |= 1 << ink;
-            wrong += inks != (shown[static_cast<std::size_t>((349 - s) * 640 + x)] & 15);
-        }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_COLOURS_AS_SHOWN(
+        judge_colour_page(*page, at, [&](int x, int s) { return shown[static_cast<std::size_t>((349 - s) * 640 + x)]; },
+                          [](int v) { return standard_colours[static_cast<std::size_t>(v)]; }),
+        "the Make");
 }
 
 TEST(PcxMenu, ExitWithoutATessarixAndTheExitButton) {

@@ -248,18 +248,24 @@ TEST_F(BitmapFiles, AFullDiskLeavesNoFileBehind) {
         rlim_t limit;  // bytes the disk takes
         int error;     // the writer's own error status: the pass reports message 2
         int message;   // the converter's message, or -1
+        settings::Adapter adapter = settings::Adapter::vga;
+        int mode = 5;
     };
     const Case cases[] = {
         {"plain bit map", 3, 100000, 1, -1},
+        {"plain bit map, full at the last byte", 3, 0, 1, -1},  // only the close fails
         {"PCX, full while the bit map is written", 18, 100000, 1, -1},
         {"PCX, full while converting", 18, 160000, 0, 2},
         {"TIFF, full while the bit map is written", 25, 100000, 1, -1},
         {"TIFF, full while converting", 25, 154000, 0, 2},
         {"TIFF, full at the last byte", 25, 530 + 6 * 40 + 153600 - 1, 0, 2},
         {"PCX, full at the last byte", 18, 0, 0, 2},  // the size is found first
+        // 320 x 200: the bit map of 8006 bytes fits, the TIFF file's first flush of 8192
+        // bytes fails in the middle of the strips' copy.
+        {"TIFF (black/white), full inside the copy", 24, 8100, 0, 2, settings::Adapter::cga, 0},
     };
     for (const Case& c : cases) {
-        bootVga();
+        bootMode(c.adapter, c.mode);
         drawPicture();
         rlim_t bytes = c.limit;
         if (!bytes) {

@@ -281,7 +281,8 @@ printer_test::DotRaster expectedPage(const PrinterTest& t, const EpsonRow& row, 
         for (int y = 0; y < H; ++y) {
             const int along = H - 1 - y;
             if (dot && left == 0 && along >= H - half) continue;
-            const uint8_t v = t.strips[static_cast<std::size_t>(strip)][static_cast<std::size_t>(y * S + x % S)];
+            // The colour passes print the colour number the screen shows.
+            const uint8_t v = shownNumber(t.strips[static_cast<std::size_t>(strip)][static_cast<std::size_t>(y * S + x % S)]);
             const uint8_t colours = row.passes == 1 ? (v & 1) : (v & 7) < 4 ? static_cast<uint8_t>(1u << colourOf[v & 7]) : 0;
             if (colours) put(x, left + along, colours);
         }

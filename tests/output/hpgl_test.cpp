@@ -282,7 +282,7 @@ int plotDifferences(const Plot& plot, const Picture& p, const std::vector<bool>&
             if (y < p.height) {
                 const int px = x / xRepeat, py = p.height - 1 - y;
                 if (!covered.empty() && covered[static_cast<std::size_t>(py) * p.width + px]) continue;
-                const uint8_t v = p.at(px, py);
+                const uint8_t v = shownNumber(p.at(px, py));  // the pens draw what the screen shows
                 pen = v & 1 ? (v & penMask) / 2 + 1 : 0;
             } else {
                 const int top = yExtent - 1, low = top - f.length / 2;

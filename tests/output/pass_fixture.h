@@ -12,6 +12,7 @@
 
 #include "output/formats.h"
 #include "output/output_driver.h"
+#include "platform/vga/vga.h"
 #include "tests/ui/message_fixture.h"
 #include "video/pointer.h"
 
@@ -37,6 +38,13 @@ inline Fusion fusionFor(int screenWidth, int screenHeight, int stripWidth) {
 }
 
 using Strips = std::vector<std::vector<uint8_t>>;  // S x H bytes each, rows from the top
+
+// The colour number a dot of value v shows on the current screen: the virtual PC shows a
+// number beyond the mode's colours as the one it wraps to (2, 4 or 16 colours).
+inline uint8_t shownNumber(uint8_t v) {
+    const int colours = vga::geometry().colors > 0 ? vga::geometry().colors : 16;
+    return static_cast<uint8_t>((v & 0x0F) % colours);
+}
 
 class PassFixture : public MessageBoxTest {
 protected:

@@ -12,6 +12,7 @@
 #include "output/output_driver.h"
 #include "output/postscript.h"
 #include "platform/heap/heap.h"
+#include "platform/vga/vga.h"
 #include "tests/output/ghostscript.h"
 #include "tests/output/output_fixture.h"
 #include "tests/support/screen_text.h"
@@ -77,11 +78,11 @@ const Job jobs[] = {
          imageSetUp + "512 640 scale\r\n" + placement + "376 640 1\r\n[376 0 0 -640 0 640]\r\n" + procedure + "image\r\n",
      47, repeat("00", 42) + "03FC" + "001FFC", "000000"},
     {"colour", 22, 0,
-     commonTop + "534 712\r\n" + creatorAndTitle + "/picstr 175 string def\r\n" + imageSetUp + "480 640 scale\r\n" +
+     commonTop + "534 712\r\n" + creatorAndTitle + "/picstr 175 string def\r\n{ 1 exch sub } settransfer\r\n" + imageSetUp + "480 640 scale\r\n" +
          placement + "350 640 1\r\n[350 0 0 -640 0 640]\r\n" + procedure + "false 4\r\ncolorimage\r\n",
      175, "30" + repeat("00", 170) + "888888" + "8A", ""},
     {"colour with dots", 22, 1,
-     commonTop + "566 712\r\n" + creatorAndTitle + "/picstr 186 string def\r\n" + imageSetUp + "512 640 scale\r\n" +
+     commonTop + "566 712\r\n" + creatorAndTitle + "/picstr 186 string def\r\n{ 1 exch sub } settransfer\r\n" + imageSetUp + "512 640 scale\r\n" +
          placement + "372 640 1\r\n[372 0 0 -640 0 640]\r\n" + procedure + "false 4\r\ncolorimage\r\n",
      186, "30" + repeat("00", 170) + "888888" + "8A" + repeat("00", 5) + "0F" + repeat("FF", 5), repeat("00", 11)},
 };
@@ -211,9 +212,10 @@ TEST_F(PostScriptTest, HeaderDataAndTrailerAreAsWorkedOut) {
 
 TEST_F(PostScriptTest, GhostscriptDrawsTheStereogramSideways) {
     // Each data row is a picture column from the bottom row up, the rows run down the
-    // page: read back, the picture must be there sample for sample, with the dots
-    // beyond its top edge. Black and white: a set bit prints black. Colour, on a CMYK
-    // page: bits 0 to 3 are cyan, magenta, yellow and black ink.
+    // page, rendered in RGB: read back, the picture must be there sample for sample, with
+    // the dots beyond its top edge. Black and white: a set bit prints black, the rest is
+    // paper. Colour: every colour number prints in a colour of its own, black as black,
+    // white as paper, and the page lies nearer the screen's colours than its negative.
     start();
     for (const Job& job : jobs) {
         const std::string file = dir.file("T.PS");
@@ -223,31 +225,28 @@ TEST_F(PostScriptTest, GhostscriptDrawsTheStereogramSideways) {
         at.rows = W;
         at.widthPoints = 480 + (job.dots ? 32 : 0);
         const bool colour = job.format == 22;
-        const std::optional<Rendered> page =
-            render_with_ghostscript(file, colour ? "pamcmyk32" : "pgmraw", at, dir.file("page.pnm"));
+        const std::optional<Rendered> page = render_with_ghostscript(file, "ppmraw", at, dir.file("page.ppm"));
         ASSERT_TRUE(page.has_value()) << job.what;
-        int wrong = 0, inked = 0;
-        for (int r = 0; r < W; ++r)
-            for (int s = 0; s < at.samples; ++s) {
-                const uint8_t want = sampleAt(job, r, s);
-                uint8_t got = 0;
-                if (colour) {
-                    for (int ink = 0; ink < 4; ++ink)
-                        if (page->at(at.x(s), at.y(r), ink) > 127) got |= static_cast<uint8_t>(1 << ink);
-                } else {
-                    got = page->at(at.x(s), at.y(r), 0) < 128 ? 1 : 0;
+        if (colour) {
+            const ColourPageJudgement j = judge_colour_page(
+                *page, at, [&](int r, int s) { return static_cast<int>(sampleAt(job, r, s)); },
+                [](int v) { return vga::rgb_of(static_cast<uint8_t>(v)); });
+            EXPECT_COLOURS_AS_SHOWN(j, job.what);
+        } else {
+            int wrong = 0, inked = 0;
+            for (int r = 0; r < W; ++r)
+                for (int s = 0; s < at.samples; ++s) {
+                    const unsigned want = sampleAt(job, r, s) & 1 ? 0 : 255;
+                    for (int c = 0; c < 3; ++c) wrong += page->at(at.x(s), at.y(r), c) != want;
+                    inked += want == 0;
                 }
-                const uint8_t expected = colour ? want : want & 1;
-                wrong += got != expected;
-                inked += got != 0;
-            }
-        EXPECT_EQ(wrong, 0) << job.what;
-        EXPECT_GT(inked, W * H / 4) << job.what;
+            EXPECT_EQ(wrong, 0) << job.what;
+            EXPECT_GT(inked, W * H / 4) << job.what;
+        }
         // Nothing is drawn outside the image's rectangle.
         for (int y : {at.y(-2), at.y(W + 1)})
             for (int x = 0; x < page->width; x += 7)
-                for (int ink = 0; ink < page->channels; ++ink)
-                    EXPECT_EQ(page->at(x, y, ink), colour ? 0 : 255) << job.what;
+                for (int c = 0; c < 3; ++c) EXPECT_EQ(page->at(x, y, c), 255) << job.what;
     }
 }
 

@@ -17,9 +17,11 @@
 #include "engine/stereo.h"
 #include "output/channel.h"
 #include "output/formats.h"
+#include "ui/messages.h"
 #include "tests/output/ghostscript.h"
 #include "tests/output/output_fixture.h"
 #include "tests/support/level_picture.h"
+#include "tests/support/pass_memory.h"
 #include "tests/support/screen_text.h"
 
 namespace {
@@ -44,9 +46,10 @@ class StereogramOutputTest : public OutputTest {
 protected:
     // 640 x 480 x 16 with the level picture on the screen; no mouse, so that no pointer
     // lies over the snapshots.
-    void start(const std::map<int, std::string>& ports) {
+    void start(const std::map<int, std::string>& ports, uint32_t heapKb = 640) {
         Machine m;
         m.mode = 5;
+        m.heapKb = heapKb;
         m.mouse = settings::MouseKind::none;
         bootWith(ports, m);
         config.port = LPT1;
@@ -120,24 +123,64 @@ TEST_F(StereogramOutputTest, GhostscriptDrawsTheStereogramThatIsShown) {
         ImagePlacement at;
         at.samples = 480;
         at.rows = 640;
-        const std::optional<Rendered> page =
-            render_with_ghostscript(dir.file(f.file), colour ? "pamcmyk32" : "pgmraw", at, dir.file("page.pnm"));
+        const std::optional<Rendered> page = render_with_ghostscript(dir.file(f.file), "ppmraw", at, dir.file("page.ppm"));
         ASSERT_TRUE(page.has_value());
+        auto numberAt = [&](int x, int s) { return static_cast<int>(dots[static_cast<std::size_t>(479 - s) * 640 + x]); };
+        if (colour) {
+            // In RGB, as the screen showed it: one colour a colour number, black black,
+            // white paper, nearer the screen than the negative.
+            EXPECT_COLOURS_AS_SHOWN(judge_colour_page(*page, at, numberAt, [](int v) { return vga::rgb_of(static_cast<uint8_t>(v)); }),
+                                    "colour");
+            continue;
+        }
         int wrong = 0;
         for (int x = 0; x < 640; ++x)
             for (int s = 0; s < 480; ++s) {
-                const uint8_t colourNumber = dots[static_cast<std::size_t>(479 - s) * 640 + x];
-                if (colour) {
-                    uint8_t got = 0;
-                    for (int ink = 0; ink < 4; ++ink)
-                        if (page->at(at.x(s), at.y(x), ink) > 127) got |= static_cast<uint8_t>(1 << ink);
-                    wrong += got != colourNumber;
-                } else {
-                    const bool black = page->at(at.x(s), at.y(x), 0) < 128;
-                    wrong += black != ((colourNumber & 1) != 0);
-                }
+                const unsigned want = numberAt(x, s) & 1 ? 0 : 255;
+                for (int c = 0; c < 3; ++c) wrong += page->at(at.x(s), at.y(x), c) != want;
             }
         EXPECT_EQ(wrong, 0) << f.format;
+    }
+}
+
+// The messages of a pass in order, each with whether the output file was on the disk
+// while it was up.
+std::vector<std::pair<int, bool>> messagesSeen;
+std::string outputOnHost;
+void recordMessage(int number) { messagesSeen.emplace_back(number, std::filesystem::exists(outputOnHost)); }
+
+// The names in a folder that a pass to D:\OUT may leave: the file and the bit map
+// writers' temporary file.
+std::vector<std::string> outputFilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("OUT.", 0) == 0 || name.rfind("X092264", 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
+TEST_F(StereogramOutputTest, WithoutMemoryForThePassNoFormatLeavesAFileOnTheDisk) {
+    // Room for two and a half strip buffers: the file is created and the driver opened,
+    // then the pass finds too little memory. Message 0 is the one message, shown while
+    // the file is still there; the driver's finish closes it, and it is removed as a
+    // failed write's file is, in every format that can go to a disk.
+    start({});
+    const uint32_t tight = heapKbFor(2.5);
+    for (int format = 1; format < output_format_count; ++format) {
+        const std::string what = outputFormats[static_cast<std::size_t>(format)].label;
+        start({}, tight);
+        std::string extension = outputFormats[static_cast<std::size_t>(format)].extension;
+        for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        outputOnHost = dir.file("OUT." + extension);
+        script(toDisk(""));  // no key at the end: nothing is shown, so none is waited for
+        messagesSeen.clear();
+        set_message_handler(recordMessage);
+        make(format, 0);
+        set_message_handler(nullptr);
+        EXPECT_EQ(messagesSeen, (std::vector<std::pair<int, bool>>{{0, true}})) << what;
+        EXPECT_EQ(outputFilesIn(dir.path()), std::vector<std::string>{}) << what;
+        EXPECT_TRUE(screen() == picture) << what;  // nothing shown
     }
 }
 

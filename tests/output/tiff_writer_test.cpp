@@ -28,7 +28,7 @@ uint32_t expectedTiffPixel(int format, const Bytes& shown, int x, int y, bool ba
     switch (format) {
     case 24: return v & 1 ? 0 : 0xFFFFFF;             // ink where bit 0 is set
     case 25: return vga::rgb_of(v);                    // the screen's own colour
-    default: return grey(255 - 17u * v);               // 0 white .. 15 black
+    default: return grey(255 - 17u * shownNumber(v));  // 0 white .. 15 black, as shown
     }
 }
 

@@ -1,6 +1,10 @@
 // The settings file QMX_DEMO.CFG: files built here byte by byte are loaded, refused or
 // corrected as the record's rules say; saves always write a whole record.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -17,6 +21,7 @@
 #include "tests/setup/config_fixture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/message_log.h"
 #include "video/video_modes.h"
 
 namespace {
@@ -194,6 +199,12 @@ TEST_F(ConfigTest, RefusedFilesGiveTheWarningAndTheDefaults) {
         {"one byte changed", oneByte},
         {"interocular 3", changed(84, 3)},
         {"format 27", changed(72, 27)},
+        {"format 27 to disk", [&] {
+             Bytes b = changed(78, 0);
+             put16(b, 72, 27);
+             seal(b, 90);
+             return b;
+         }()},
         {"disk-only format to the printer", changed(72, 18)},
         {"handshake 4", changed(82, 4)},
         {"quantum shift 40", changed(64, 40)},
@@ -293,6 +304,26 @@ TEST_F(ConfigTest, SaveWritesTheWholeRecordOfThisVersion) {
     seal(want, 90);
     EXPECT_EQ(saved_file(), want);
     EXPECT_EQ(config.checksum, get16(want, 46));
+}
+
+// The 90 bytes always fit the stream's buffer: on a full disk only the close fails, and
+// that must give message 12 as a failed write does.
+TEST_F(ConfigTest, SaveOnAFullDiskGivesMessage12) {
+    setConfigDefaults(config);
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        rlimit limit{40, 40};
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        shownMessages.clear();
+        set_message_handler(recordMessage);
+        const int result = saveConfig();
+        ::_exit(result == 0 && shownMessages == std::vector<int>{12} ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "message 12 once, the save failed";
 }
 
 // The whole program: a damaged file beside it is refused on the text screen before

@@ -117,6 +117,11 @@ TEST(GeneralSetUp, AsksToSaveOnlyWhenTheSettingsDiffer) {
         {"exit row", distance3 + "key End\nkey Enter\nsnap asked.png\nkey Tab\nkey Enter\n", false, {{"asked.png", question}}},
         {"saved during the visit", distance3 + "key Down x3\nkey Enter\nsnap after.png\n", true,
          {{"after.png", "Main Menu"}}},
+        // The visit after one that saved starts afresh: its own change is asked about.
+        {"a later visit after one that saved",
+         distance3 + "key Down x3\nkey Enter\nkey Enter\nkey Esc\nkey Down\nkey Enter\nkey Up\nkey Enter\n" + leave +
+             "key Tab\nkey Enter\n",
+         true, {{"asked.png", question}}},
     };
     for (const Visit& v : visits) {
         SetUpRun run;

@@ -383,6 +383,18 @@ TEST_F(SetUpDialogs, PrinterOptionsCancelKeepsThePortAndHandshaking) {
     EXPECT_EQ(config.handshake, 0);
 }
 
+TEST_F(SetUpDialogs, AKeyTypedAheadOnTheHelpTextRunsNoRow) {
+    // Esc and Enter typed at once: Esc closes help text 3, Enter is dropped before the
+    // menu reads its keys. (Taken, it would open Output Options, which the second Esc
+    // would close.)
+    script("snap menu.png\nkey Esc\nkey Esc\n");
+    keys({27, 13});
+    EXPECT_EQ(generalSetUp(), 1);
+    const PngImage menu = snap("menu.png");
+    EXPECT_TRUE(shows(menu, "Save to Disk and Exit"));
+    EXPECT_FALSE(shows(menu, "Send output to disk file"));
+}
+
 TEST_F(SetUpDialogs, WithoutMemoryForTheCopyTheMenuLeavesWithoutAsking) {
     // Too little memory for the help text and the copy of the settings: the menu still
     // works, changes take effect, and leaving asks nothing (the script would end in the

@@ -1,5 +1,6 @@
 // Text in the bitmap font and in the two stroked fonts: sizes, justification,
 // direction, the current position, and font images that must be refused.
+#include <algorithm>
 #include <string>
 
 #include "gfx_session.h"
@@ -256,6 +257,89 @@ TEST(FontImage, DamagedImagesAreRefused) {
         EXPECT_LT(registerfarbgifont(c.image.data(), c.size), 0) << c.what;
         EXPECT_EQ(graphresult(), grInvalidFont) << c.what;
     }
+}
+
+
+// Thick text: draw_brushed_text sets exactly what outtextxy sets at every offset of the
+// brush, in any font, size, direction and justification, through a moved and clipping
+// viewport; brushed_text_box is the box of those pixels. A font registered again under
+// its number with other glyphs is drawn with the new ones.
+TEST_F(StrokedText, BrushedTextIsEveryStampOfTheBrush) {
+    struct Style {
+        int font, direction, size, horizontal, vertical;
+    };
+    const Style styles[] = {
+        {DEFAULT_FONT, HORIZ_DIR, 1, LEFT_TEXT, TOP_TEXT},        {DEFAULT_FONT, VERT_DIR, 2, CENTER_TEXT, BOTTOM_TEXT},
+        {TRIPLEX_FONT, HORIZ_DIR, 0, LEFT_TEXT, CENTER_TEXT},     {SANS_SERIF_FONT, HORIZ_DIR, 0, RIGHT_TEXT, BOTTOM_TEXT},
+        {TRIPLEX_FONT, VERT_DIR, 0, CENTER_TEXT, TOP_TEXT},       {SANS_SERIF_FONT, HORIZ_DIR, 4, CENTER_TEXT, CENTER_TEXT},
+    };
+    struct Brush {
+        int width, top, bottom;
+    };
+    const Brush brushes[] = {{1, 0, 0}, {5, -2, 2}, {3, 1, 6}, {9, -7, -3}};
+    const char* texts[] = {"gjQ", "W", "y@"};
+    std::vector<uint8_t> trip = font_file("TRIP");
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            // The first point of "g" moved three units right.
+            const std::size_t rec = 22 + 8 * static_cast<std::size_t>('g' - trip[10]);
+            const std::size_t at = trip[rec + 4] | trip[rec + 5] << 8 | trip[rec + 6] << 16 | std::size_t{trip[rec + 7]} << 24;
+            trip[at] = static_cast<uint8_t>(trip[at] + 3);
+            trip = resealed(trip);
+            ASSERT_EQ(registerfarbgifont(trip.data()), TRIPLEX_FONT);
+        }
+        for (const Style& st : styles)
+            for (const Brush& b : brushes)
+                for (const char* text : texts) {
+                    SCOPED_TRACE(testing::Message() << "round " << round << " font " << st.font << " dir " << st.direction
+                                                    << " brush " << b.width << "," << b.top << ".." << b.bottom << " " << text);
+                    settextstyle(st.font, st.direction, st.size);
+                    setusercharsize(7, 3, 5, 2);
+                    settextjustify(st.horizontal, st.vertical);
+                    setviewport(30, 20, 600, 440, 1);
+                    setcolor(5);
+                    clearviewport();
+                    cleardevice();
+                    // Near the viewport's right and bottom edges so that some stamps are cut.
+                    const int x = 540, y = 380;
+                    for (int i = 0; i < b.width; ++i)
+                        for (int j = b.top; j <= b.bottom; ++j) outtextxy(x + i, y + j, text);
+                    const Picture stamped = gfx_test::screen();
+                    cleardevice();
+                    draw_brushed_text(x, y, text, b.width, b.top, b.bottom);
+                    EXPECT_TRUE(screen_is(stamped));
+
+                    // The box, with nothing cut.
+                    setviewport(0, 0, gfx_test::width() - 1, gfx_test::height() - 1, 1);
+                    cleardevice();
+                    const int cx = 300, cy = 240;
+                    for (int i = 0; i < b.width; ++i)
+                        for (int j = b.top; j <= b.bottom; ++j) outtextxy(cx + i, cy + j, text);
+                    const Picture whole = gfx_test::screen();
+                    int l = gfx_test::width(), t = gfx_test::height(), r = -1, btm = -1;
+                    for (int py = 0; py < whole.h; ++py)
+                        for (int px = 0; px < whole.w; ++px)
+                            if (whole.at(px, py)) l = std::min(l, px), t = std::min(t, py), r = std::max(r, px), btm = std::max(btm, py);
+                    ASSERT_GE(r, 0);
+                    ASSERT_TRUE(l > 0 && t > 0 && r < gfx_test::width() - 1 && btm < gfx_test::height() - 1);
+                    int gl = 0, gt = 0, gr = 0, gb = 0;
+                    ASSERT_TRUE(brushed_text_box(text, b.width, b.top, b.bottom, &gl, &gt, &gr, &gb));
+                    EXPECT_EQ(cx + gl, l);
+                    EXPECT_EQ(cy + gt, t);
+                    EXPECT_EQ(cx + gr, r);
+                    EXPECT_EQ(cy + gb, btm);
+                }
+    }
+    // Nothing to draw: a space, and a brush without rows.
+    int l = 0, t = 0, r = 0, btm = 0;
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
+    EXPECT_FALSE(brushed_text_box(" ", 3, 0, 2, &l, &t, &r, &btm));
+    EXPECT_FALSE(brushed_text_box("A", 3, 2, 1, &l, &t, &r, &btm));
+    cleardevice();
+    draw_brushed_text(100, 100, "A", 3, 2, 1);
+    draw_brushed_text(100, 100, "A", 0, 0, 1);
+    EXPECT_TRUE(screen_is(Picture{}));
+    registerfarbgifont(font_file("TRIP").data());
 }
 
 }  // namespace

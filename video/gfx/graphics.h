@@ -132,6 +132,11 @@ int textwidth(const char* text);
 int textheight(const char* text);
 void outtextxy(int x, int y, const char* text);
 void outtext(const char* text);  // at the current position, which moves on
+// Thick text, an addition of this library: what outtextxy(x + i, y + j, text) draws for
+// every i in 0..width-1 and every j in top..bottom, each pixel set once; and the box,
+// relative to (x, y), of the pixels it sets where nothing clips them (false: none).
+void draw_brushed_text(int x, int y, const char* text, int width, int top, int bottom);
+bool brushed_text_box(const char* text, int width, int top, int bottom, int* left, int* top_out, int* right, int* bottom_out);
 
 // ----- images ------------------------------------------------------------------------
 // Bytes needed to save the rectangle, as the classic adapters need them: 6 + rows ×

@@ -37,6 +37,7 @@ int register_font(const void* image, std::size_t available) {
         for (const FontName& f : font_names)
             if (std::strncmp(header->name, f.name, font_format::name_size) == 0) {
                 fonts[static_cast<std::size_t>(f.number)] = {bytes, *header};
+                detail::forget_stamped_text();  // the glyphs of that number may have changed
                 return f.number;
             }
     }
@@ -92,15 +93,17 @@ int64_t stroked_text_height(int font, const Scale& scale) {
     return Scaler(m, scale).y(m.baseline - m.top);
 }
 
-void draw_stroked_text(int font, const char* text, const Scale& scale, const Placement& at, const Rect& clip, uint8_t color) {
+namespace {
+
+// Every pixel of the text's strokes inside `clip`, in drawing order (a pixel where
+// strokes meet comes more than once).
+template <class Emit>
+void trace(int font, const char* text, const Scale& scale, const Placement& at, const Rect& clip, Emit&& emit) {
     const Registered* f = font_at(font);
     if (f == nullptr || text == nullptr) return;
     const auto& m = f->header.metrics;
     const Scaler s(m, scale);
     const int64_t cap = s.y(m.baseline - m.top);
-    const int width = state().mode.width;
-    uint8_t* frame = vga::pixels();
-    auto put = [&](int64_t x, int64_t y) { frame[y * width + x] = color; };
     int64_t pen = 0;
     for (const char* p = text; *p; ++p) {
         const auto g = glyph_of(*f, static_cast<unsigned char>(*p));
@@ -114,13 +117,26 @@ void draw_stroked_text(int font, const char* text, const Scale& scale, const Pla
             }
             int64_t x, y;
             at.map(pen + s.x(px - g.left), cap + s.y(py - m.baseline), x, y);
-            if (down) rasterize_line(last_x, last_y, x, y, Pen{}, clip, put);
+            if (down) rasterize_line(last_x, last_y, x, y, Pen{}, clip, emit);
             last_x = x;
             last_y = y;
             down = true;
         }
         pen += s.x(g.right - g.left);
     }
+}
+
+}  // namespace
+
+void draw_stroked_text(int font, const char* text, const Scale& scale, const Placement& at, const Rect& clip, uint8_t color) {
+    const int width = state().mode.width;
+    uint8_t* frame = vga::pixels();
+    trace(font, text, scale, at, clip, [&](int64_t x, int64_t y) { frame[y * width + x] = color; });
+}
+
+void trace_stroked_text(int font, const char* text, const Scale& scale, const Placement& at, const Rect& clip,
+                        const PixelSink& sink) {
+    trace(font, text, scale, at, clip, [&](int64_t x, int64_t y) { sink(x, y); });
 }
 
 }  // namespace detail

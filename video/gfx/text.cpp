@@ -42,10 +42,23 @@ int64_t justify(int64_t at, int64_t extent, int how) { return at - (how == 0 ? 0
 
 void draw_text(int x, int y, const char* text) {
     const auto& s = state();
-    const auto& t = s.text;
+    const detail::Placement at = detail::text_placement(int64_t{s.viewport.left} + x, int64_t{s.viewport.top} + y, text);
+    const auto c = static_cast<uint8_t>(s.color);
+    if (stroked())
+        detail::draw_stroked_text(s.text.font, text, stroked_scale(), at, detail::clip_rect(), c);
+    else
+        detail::draw_bitmap_text(text, bitmap_size(), at, detail::clip_rect(), c);
+    vga::touch();
+}
+
+}  // namespace
+
+namespace detail {
+
+Placement text_placement(int64_t sx, int64_t sy, const char* text) {
+    const auto& t = state().text;
     const int64_t w = width_of(text), h = height_of();
-    const int64_t sx = int64_t{s.viewport.left} + x, sy = int64_t{s.viewport.top} + y;
-    detail::Placement at;
+    Placement at;
     at.length = w;
     at.vertical = t.direction == VERT_DIR;
     // TOP_TEXT (2) starts the box at the point, BOTTOM_TEXT (0) ends it there.
@@ -57,15 +70,17 @@ void draw_text(int x, int y, const char* text) {
         at.left = justify(sx, w, t.horizontal);
         at.top = justify(sy, h, vertical_how);
     }
-    const auto c = static_cast<uint8_t>(s.color);
-    if (stroked())
-        detail::draw_stroked_text(t.font, text, stroked_scale(), at, detail::clip_rect(), c);
-    else
-        detail::draw_bitmap_text(text, bitmap_size(), at, detail::clip_rect(), c);
-    vga::touch();
+    return at;
 }
 
-}  // namespace
+void trace_text(const char* text, const Placement& at, const Rect& clip, const PixelSink& sink) {
+    if (stroked())
+        trace_stroked_text(state().text.font, text, stroked_scale(), at, clip, sink);
+    else
+        trace_bitmap_text(text, bitmap_size(), at, clip, sink);
+}
+
+}  // namespace detail
 
 void settextstyle(int font, int direction, int charsize) {
     if (direction != HORIZ_DIR && direction != VERT_DIR) {
