@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core/file_names.h"
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 #include "draw/drawing_screen.h"
 #include "draw/editor_state.h"
 #include "draw/object_pool.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core/internal_error.h"
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 #include "output/channel.h"
 #include "output/output_driver.h"
 #include "output/pcx_writer.h"
