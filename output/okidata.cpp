@@ -33,10 +33,7 @@ constexpr uint8_t job_end_bytes[] = {escape, 0x02, 0x0C};
 constexpr int line_foreign_format = 88;
 constexpr int line_negative_margin = 96;
 
-struct OkidataState {
-    dos::File* stream = nullptr;
-    uint16_t error = 0;
-    int showFusionDots = 0, scaleToFit = 0;
+struct OkidataState : DriverHead {
     int stripCount = 0;
     int columnRepeat = 1;   // pins a strip column
     int rowRepeat = 1;      // dot columns a picture row
@@ -125,7 +122,6 @@ void finishOkidata() {
     s.stream = nullptr;
 }
 
-int okidataErrorStatus() { return state.error; }
 
 }  // namespace
 
@@ -133,12 +129,7 @@ int openOkidata(dos::File* stream, int format, int showFusionDots, int scaleToFi
     if (format != okidata_format) InternalError("oki93", line_foreign_format);
     OkidataState& s = state;
     s = OkidataState{};
-    s.stream = stream;
-    s.showFusionDots = showFusionDots;
-    s.scaleToFit = scaleToFit;
-    stereoPass.writeStrip = writeOkidataStrip;
-    stereoPass.finish = finishOkidata;
-    stereoPass.errorStatus = okidataErrorStatus;
+    startDriver<state>(stream, format, showFusionDots, scaleToFit, writeOkidataStrip, finishOkidata);
 
     const int width = screen_width(), height = screen_height();
     s.columnRepeat = scaleToFit && width == 320 ? 2 : 1;
