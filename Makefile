@@ -4,7 +4,7 @@
 PROGRAM_PACKAGES := cmake ninja-build g++ make pkg-config libsdl2-dev libx11-dev libpng-dev \
                     hershey-fonts-data console-setup-linux
 TEST_PACKAGES := libgtest-dev libbenchmark-dev xvfb xauth ghostscript imagemagick libtiff-tools \
-                 xdotool x11-apps python3 netpbm hyperfine hp2xx
+                 xdotool x11-apps python3 netpbm hyperfine hp2xx emscripten chromium nodejs
 PACKAGES := $(PROGRAM_PACKAGES) $(TEST_PACKAGES)
 JOBS := $(shell nproc)
 PREFIX ?= /usr/local
@@ -15,7 +15,9 @@ PREFIX ?= /usr/local
 configure = if [ -f build/CMakeCache.txt ]; then cmake -S . -B build $(1) >/dev/null; \
             else cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release $(2); fi
 
-.PHONY: run test test-sanitize bench packages program-packages install
+.PHONY: run test test-sanitize bench packages program-packages install web serve web-test-tools native
+# Debian's Emscripten runs its tools on Debian's Node.js modules.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
 packages:
 	@sh tools/ensure-packages.sh $(PACKAGES)
@@ -30,7 +32,30 @@ run: program-packages
 	cmake --build build -j $(JOBS) --target program_file
 	cd build && ./QMX_DEMO.EXE
 
-test: packages
+# The native build/ as it is, or configured with its tests when there is none.
+native: packages
+	@[ -f build/CMakeCache.txt ] || $(call configure,,-DQMX_BUILD_TESTS=ON)
+
+# The page (build-web/site): the workshop and tessarix compiled by Emscripten, on the
+# fonts, drivers and resource block of the native build.
+build-web/build.ninja: | native
+	cmake --build build -j $(JOBS) --target qmx_resource_layout qmx_bitmap_fonts mkres
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DQMX_NATIVE_BUILD=$(CURDIR)/build
+
+web: native build-web/build.ninja
+	cmake --build build -j $(JOBS) --target qmx_resource_layout qmx_bitmap_fonts mkres
+	$(EMSCRIPTEN_ENV) cmake --build build-web
+
+# The page on http://127.0.0.1:8000/ for trying it.
+serve: web
+	node tests/web/serve.mjs build-web/site 8000
+
+# The browser tests' driver (playwright-core, from npm) for Debian's Chromium.
+web-test-tools: packages
+	@command -v npm > /dev/null || sh tools/ensure-packages.sh npm
+	@[ -d tests/web/node_modules/playwright-core ] || npm ci --prefix tests/web --no-audit --no-fund
+
+test: packages web web-test-tools
 	@$(call configure,-DQMX_BUILD_TESTS=ON,-DQMX_BUILD_TESTS=ON)
 	cmake --build build -j $(JOBS)
 	ctest --test-dir build --output-on-failure -j $(JOBS)

@@ -6,8 +6,8 @@
 
 namespace {
 
-bool number(const std::string& text, long min, long max, long& out) {
-    long v = 0;
+bool number(const std::string& text, long long min, long long max, long long& out) {
+    long long v = 0;
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, v);
     if (text.empty() || ec != std::errc() || p != end || v < min || v > max) return false;
@@ -17,8 +17,8 @@ bool number(const std::string& text, long min, long max, long& out) {
 
 using Setter = std::function<std::optional<std::string>(Options&, const std::string&)>;
 
-std::optional<std::string> intOption(const std::string& value, long min, long max, const char* what, int& into) {
-    long v = 0;
+std::optional<std::string> intOption(const std::string& value, long long min, long long max, const char* what, int& into) {
+    long long v = 0;
     if (!number(value, min, max, v))
         return std::string(what) + " must be a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
                ", not '" + value + "'";
@@ -33,8 +33,8 @@ std::optional<std::string> strip(Options& o, const std::string& v) {
 }
 
 std::optional<std::string> seed(Options& o, const std::string& v) {
-    long s = 0;
-    if (!number(v, 0, 4294967295L, s)) return "--seed must be a whole number from 0 to 4294967295, not '" + v + "'";
+    long long s = 0;
+    if (!number(v, 0, 4294967295LL, s)) return "--seed must be a whole number from 0 to 4294967295, not '" + v + "'";
     o.seed = static_cast<uint32_t>(s);
     return std::nullopt;
 }
@@ -62,7 +62,7 @@ std::optional<std::string> levels(Options& o, const std::string& v) {
     for (;;) {
         const std::size_t comma = v.find(',', start);
         const std::string item = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        long level = 0;
+        long long level = 0;
         if (!number(item, -15, 15, level)) return "--levels takes up to 16 numbers from -15 to 15, not '" + v + "'";
         o.levels.push_back(static_cast<int>(level));
         if (comma == std::string::npos) break;
@@ -74,7 +74,7 @@ std::optional<std::string> levels(Options& o, const std::string& v) {
 
 std::optional<std::string> size(Options& o, const std::string& v) {
     const std::size_t x = v.find_first_of("xX");
-    long w = 0, h = 0;
+    long long w = 0, h = 0;
     if (x == std::string::npos || !number(v.substr(0, x), 1, 16384, w) || !number(v.substr(x + 1), 1, 16384, h))
         return "--size is WIDTHxHEIGHT, each from 1 to 16384, not '" + v + "'";
     o.sizeWidth = static_cast<int>(w);

@@ -22,18 +22,18 @@ struct BusyClock {
     int hand = 0;  // survives from one showing to the next
     uint32_t last = 0;
 };
-BusyClock clock;
+BusyClock busy;
 
 int faceColour() { return num_colors() > 15 ? 9 : 2; }
 
 void drawDial() {
     const DrawingLayout& l = drawingLayout();
-    clock.hand = (clock.hand + 1) % 8;
+    busy.hand = (busy.hand + 1) % 8;
     set_colors(ui_white(), ui_white(), gfx::SOLID_LINE, gfx::NORM_WIDTH);
     gfx::fillellipse(l.busyX, l.busyY, scale_x(20), scale_y(20));
     set_line_color(0);
-    gfx::line(l.busyX, l.busyY, l.busyX + hand_x[static_cast<std::size_t>(clock.hand)],
-              l.busyY + hand_y[static_cast<std::size_t>(clock.hand)]);
+    gfx::line(l.busyX, l.busyY, l.busyX + hand_x[static_cast<std::size_t>(busy.hand)],
+              l.busyY + hand_y[static_cast<std::size_t>(busy.hand)]);
 }
 
 }  // namespace
@@ -47,30 +47,30 @@ void showBusy() {
     const int crownTop = l.busyY - scale_y(20) - scale_y(12);
     gfx::bar(crownLeft, crownTop, crownLeft + scale_x(8) - 1, crownTop + scale_y(12) - 1);
     drawDial();
-    clock.last = read_ticks();
-    clock.shown = true;
+    busy.last = read_ticks();
+    busy.shown = true;
     showCursor();
 }
 
 void busyTick(int colour) {
-    if (!clock.shown || ticks_since(clock.last) < step_ticks) return;
+    if (!busy.shown || ticks_since(busy.last) < step_ticks) return;
     hideCursor();
     drawDial();
     showCursor();
-    clock.last = read_ticks();
+    busy.last = read_ticks();
     // The caller goes on drawing in its colour: solid lines (text strokes) and fills.
     set_colors(colour, colour, gfx::SOLID_LINE, gfx::NORM_WIDTH);
 }
 
 void hideBusy() {
-    if (!clock.shown) return;
+    if (!busy.shown) return;
     const DrawingLayout& l = drawingLayout();
     hideCursor();
     set_fill_color(0);
     const int x = l.busyX - scale_x(24), y = l.busyY - scale_y(20) - scale_y(12);
     gfx::bar(x, y, x + 2 * scale_x(24), y + scale_y(20) + scale_y(12) + scale_y(24));
     showCursor();
-    clock.shown = false;
+    busy.shown = false;
 }
 
-int busyHandPosition() { return clock.hand; }
+int busyHandPosition() { return busy.hand; }
