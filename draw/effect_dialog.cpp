@@ -24,7 +24,7 @@ int offered = effects_for_polygon;
 const char* effectText(int i) { return i >= 0 && i < offered ? effectNames[static_cast<std::size_t>(i)] : nullptr; }
 int effectItems() { return offered; }
 
-struct EffectWindow {
+struct EffectWindow : OkayCancelDialog {
     ListBox effects = make_list(6, 9, 0, effectText, effectItems);
     Label gapAboveLevels = make_label();
     Label numberOf = make_label("Number of");
@@ -34,24 +34,19 @@ struct EffectWindow {
                                         make_toggle_button("Both")};
     Label gapAboveSense = make_label();
     std::array<Button, 2> senses = {make_toggle_button("Out of screen"), make_toggle_button("Into screen")};
-    Button okay = make_push_button("Okay");
-    Button cancel = make_push_button("Cancel");
-    Window window;
 
     EffectWindow() {
-        build_dialog(&window, {.title = "Choose the desired 3D effect",
-                               .columns = {{&effects, &gapAboveLevels, &numberOf, &levels},
-                                           {&directions[0], &directions[1], &directions[2], &gapAboveSense, &senses[0],
-                                            &senses[1]},
-                                           {&okay, &cancel}},
-                               .list = &effects,
-                               .entry = &levels,
-                               .okay = &okay,
-                               .cancel = &cancel,
-                               .focusRing = {&directions[0], &directions[1], &directions[2], &senses[0], &senses[1],
-                                             &okay, &cancel},
-                               .radioGroups = {{&directions[0], &directions[1], &directions[2]},
-                                               {&senses[0], &senses[1]}}});
+        build({.title = "Choose the desired 3D effect",
+               .columns = {{&effects, &gapAboveLevels, &numberOf, &levels},
+                           {&directions[0], &directions[1], &directions[2], &gapAboveSense, &senses[0],
+                            &senses[1]},
+                           {&okay, &cancel}},
+               .list = &effects,
+               .entry = &levels,
+               .focusRing = {&directions[0], &directions[1], &directions[2], &senses[0], &senses[1],
+                             &okay, &cancel},
+               .radioGroups = {{&directions[0], &directions[1], &directions[2]},
+                               {&senses[0], &senses[1]}}});
     }
 };
 

@@ -15,43 +15,33 @@ constexpr int sides_message = 27, angleMessage = 28;
 constexpr int fewest_sides = 3, mostSides = 40;
 constexpr int full_turn = 360;
 
-struct OrientationWindow {
+struct OrientationWindow : OkayCancelDialog {
     char angleText[4] = {};
     TextEntry angle = make_entry("Angle:", 3, 3, angleText);
     Label spacing = make_label("   ");
-    Button okay = make_push_button("Okay");
-    Button cancel = make_push_button("Cancel");
-    Window window;
 
     OrientationWindow() {
-        build_dialog(&window, {.title = "Polygon Orientation",
-                               .columns = {{&angle}, {&spacing}, {&okay, &cancel}},
-                               .entry = &angle,
-                               .okay = &okay,
-                               .cancel = &cancel,
-                               .focusRing = {&okay, &cancel}});
+        build({.title = "Polygon Orientation",
+               .columns = {{&angle}, {&spacing}, {&okay, &cancel}},
+               .entry = &angle,
+               .focusRing = {&okay, &cancel}});
     }
 };
 
-struct DefinitionWindow {
+struct DefinitionWindow : OkayCancelDialog {
     char status[40] = "Current Orientation: xxx degrees";
     Label gapAboveSides = make_label();
     char sidesText[3] = {};
     TextEntry sides = make_entry("Number of Sides:", 2, 2, sidesText);
     Label spacing = make_label(" ");
-    Button okay = make_push_button("Okay");
-    Button cancel = make_push_button("Cancel");
     Button orientation = make_push_button("Orientation");
-    Window window;
 
     DefinitionWindow() {
-        build_dialog(&window, {.title = "Polygon Definition",
-                               .columns = {{&gapAboveSides, &sides}, {&spacing}, {&okay, &cancel, &orientation}},
-                               .entry = &sides,
-                               .okay = &okay,
-                               .cancel = &cancel,
-                               .focusRing = {&okay, &cancel, &orientation},
-                               .status = status});
+        build({.title = "Polygon Definition",
+               .columns = {{&gapAboveSides, &sides}, {&spacing}, {&okay, &cancel, &orientation}},
+               .entry = &sides,
+               .focusRing = {&okay, &cancel, &orientation},
+               .status = status});
     }
 
     // The status line names the angle (the toolkit may have cut it to fit before).

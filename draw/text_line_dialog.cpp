@@ -23,7 +23,7 @@ int sizeItems() { return size_count; }
 
 constexpr int width_count = 4, fontCount = 2;
 
-struct TextLineWindow {
+struct TextLineWindow : OkayCancelDialog {
     Label textWidthHeading = make_label("Text Width        ");
     std::array<Button, width_count> textWidths = {make_toggle_button("Thin"), make_toggle_button("Normal"),
                                                  make_toggle_button("Thick"), make_toggle_button("Extra Thick")};
@@ -37,26 +37,21 @@ struct TextLineWindow {
     Label fontHeading = make_label("Font");
     std::array<Button, fontCount> fonts = {make_toggle_button("Triplex"), make_toggle_button("Sans-Serif")};
     Label gapAboveButtons = make_label();
-    Button okay = make_push_button("Okay");
-    Button cancel = make_push_button("Cancel");
-    Window window;
 
     TextLineWindow() {
-        build_dialog(&window, {.title = "Text and Line Settings",
-                               .columns = {{&textWidthHeading, &textWidths[0], &textWidths[1], &textWidths[2],
-                                            &textWidths[3], &gapAboveLine, &lineWidthHeading, &lineWidths[0],
-                                            &lineWidths[1], &lineWidths[2], &lineWidths[3]},
-                                           {&sizeHeading, &sizes, &gapAboveFont, &fontHeading, &fonts[0], &fonts[1],
-                                            &gapAboveButtons, &okay, &cancel}},
-                               .list = &sizes,
-                               .okay = &okay,
-                               .cancel = &cancel,
-                               .focusRing = {&textWidths[0], &textWidths[1], &textWidths[2], &textWidths[3],
-                                             &lineWidths[0], &lineWidths[1], &lineWidths[2], &lineWidths[3], &fonts[0],
-                                             &fonts[1], &okay, &cancel},
-                               .radioGroups = {{&textWidths[0], &textWidths[1], &textWidths[2], &textWidths[3]},
-                                               {&lineWidths[0], &lineWidths[1], &lineWidths[2], &lineWidths[3]},
-                                               {&fonts[0], &fonts[1]}}});
+        build({.title = "Text and Line Settings",
+               .columns = {{&textWidthHeading, &textWidths[0], &textWidths[1], &textWidths[2],
+                            &textWidths[3], &gapAboveLine, &lineWidthHeading, &lineWidths[0],
+                            &lineWidths[1], &lineWidths[2], &lineWidths[3]},
+                           {&sizeHeading, &sizes, &gapAboveFont, &fontHeading, &fonts[0], &fonts[1],
+                            &gapAboveButtons, &okay, &cancel}},
+               .list = &sizes,
+               .focusRing = {&textWidths[0], &textWidths[1], &textWidths[2], &textWidths[3],
+                             &lineWidths[0], &lineWidths[1], &lineWidths[2], &lineWidths[3], &fonts[0],
+                             &fonts[1], &okay, &cancel},
+               .radioGroups = {{&textWidths[0], &textWidths[1], &textWidths[2], &textWidths[3]},
+                               {&lineWidths[0], &lineWidths[1], &lineWidths[2], &lineWidths[3]},
+                               {&fonts[0], &fonts[1]}}});
     }
 };
 

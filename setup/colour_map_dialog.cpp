@@ -12,7 +12,7 @@ namespace {
 
 constexpr int quantum_sizes = 4;  // 1, 2, 4 and 8 pixels: shifts 0 to 3
 
-struct ColourMapWindow {
+struct ColourMapWindow : OkayCancelDialog {
     Label highest = make_label("Highest ");
     LevelColumn levels = make_level_column();
     Label lowest = make_label("Lowest");
@@ -27,28 +27,23 @@ struct ColourMapWindow {
     Label selectKeys = make_label("\x18\x19: Select Color");
     Label changeKeys = make_label("\x1b\x1a: Change Color");
     Label tabKey = make_label("Tab: Select Button");
-    Button okay = make_push_button("Okay");
-    Button cancel = make_push_button("Cancel");
     Button defaults = make_push_button("Defaults");
     Button sort = make_push_button("Sort");
-    Window window;
     // The Quantum Size states the shown numbers were drawn for.
     int quantumSeen[quantum_sizes] = {};
 
     ColourMapWindow() {
-        build_dialog(&window, {.title = "Color Map Options",
-                               .columns = {{&highest, &levels, &lowest},
-                                           {&quantumHeading, &quantum[0], &quantum[1], &quantum[2], &quantum[3],
-                                            &gapAboveRelative, &relative, &absolute, &gapAboveKeys, &selectKeys,
-                                            &changeKeys, &tabKey},
-                                           {&okay, &cancel, &defaults, &sort}},
-                               .levels = &levels,
-                               .okay = &okay,
-                               .cancel = &cancel,
-                               .focusRing = {&quantum[0], &quantum[1], &quantum[2], &quantum[3], &relative, &absolute,
-                                             &okay, &cancel, &defaults, &sort},
-                               .radioGroups = {{&quantum[0], &quantum[1], &quantum[2], &quantum[3]},
-                                               {&relative, &absolute}}});
+        build({.title = "Color Map Options",
+               .columns = {{&highest, &levels, &lowest},
+                           {&quantumHeading, &quantum[0], &quantum[1], &quantum[2], &quantum[3],
+                            &gapAboveRelative, &relative, &absolute, &gapAboveKeys, &selectKeys,
+                            &changeKeys, &tabKey},
+                           {&okay, &cancel, &defaults, &sort}},
+               .levels = &levels,
+               .focusRing = {&quantum[0], &quantum[1], &quantum[2], &quantum[3], &relative, &absolute,
+                             &okay, &cancel, &defaults, &sort},
+               .radioGroups = {{&quantum[0], &quantum[1], &quantum[2], &quantum[3]},
+                               {&relative, &absolute}}});
     }
 
     // The quantum shift the buttons stand for; `fallback` when none is on.

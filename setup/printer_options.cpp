@@ -19,7 +19,7 @@ const char* portText(int i) {
     return portListEntry(i, &number);
 }
 
-struct PrinterOptionsWindow {
+struct PrinterOptionsWindow : OkayCancelDialog {
     ListBox ports = make_list(7, 4, 0, portText, portCount);
     Label gapAboveHandshake = make_label();
     Label serial = make_label("Serial");
@@ -31,21 +31,16 @@ struct PrinterOptionsWindow {
     Button xonXoff = make_toggle_button("XON/XOFF");
     Button none = make_toggle_button("None");
     Label spacer = make_label();
-    Button okay = make_push_button("Okay");
-    Button cancel = make_push_button("Cancel");
-    Window window;
 
     PrinterOptionsWindow() {
-        build_dialog(&window, {.title = "Printer Options",
-                               .lineBelowTitle = false,
-                               .columns = {{&ports, &gapAboveHandshake, &serial, &handshaking, &comOnly, &gapAboveModes,
-                                            &both, &dtr, &xonXoff, &none},
-                                           {&spacer, &okay, &cancel}},
-                               .list = &ports,
-                               .okay = &okay,
-                               .cancel = &cancel,
-                               .focusRing = {&both, &dtr, &xonXoff, &none, &okay, &cancel},
-                               .radioGroups = {{&both, &dtr, &xonXoff, &none}}});
+        build({.title = "Printer Options",
+               .lineBelowTitle = false,
+               .columns = {{&ports, &gapAboveHandshake, &serial, &handshaking, &comOnly, &gapAboveModes,
+                            &both, &dtr, &xonXoff, &none},
+                           {&spacer, &okay, &cancel}},
+               .list = &ports,
+               .focusRing = {&both, &dtr, &xonXoff, &none, &okay, &cancel},
+               .radioGroups = {{&both, &dtr, &xonXoff, &none}}});
     }
 
     // The buttons by the value `config.handshake` stores: None, DTR, XON/XOFF, Both.

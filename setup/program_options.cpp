@@ -8,23 +8,18 @@
 
 namespace {
 
-struct ProgramOptionsWindow {
+struct ProgramOptionsWindow : OkayCancelDialog {
     Label heading = make_label("     Video Mode");
     ListBox modes = make_list(6, 19, 0, available_mode_name, available_mode_count);
     Label gapAboveSwitches = make_label();
     Button useMouse = make_toggle_button("Use Mouse if Present");
     Button sound = make_toggle_button("Enable Sound");
-    Button okay = make_push_button("Okay");
-    Button cancel = make_push_button("Cancel");
-    Window window;
 
     ProgramOptionsWindow() {
-        build_dialog(&window, {.title = "Program Options",
-                               .columns = {{&heading, &modes, &gapAboveSwitches, &useMouse, &sound}, {&okay, &cancel}},
-                               .list = &modes,
-                               .okay = &okay,
-                               .cancel = &cancel,
-                               .focusRing = {&useMouse, &sound, &okay, &cancel}});
+        build({.title = "Program Options",
+               .columns = {{&heading, &modes, &gapAboveSwitches, &useMouse, &sound}, {&okay, &cancel}},
+               .list = &modes,
+               .focusRing = {&useMouse, &sound, &okay, &cancel}});
     }
 };
 

@@ -17,7 +17,7 @@ static_assert(distance_count == 3);
 const char* distanceText(int i) { return i >= 0 && i < distance_count ? distanceRows[i] : nullptr; }
 int distanceItems() { return distance_count; }
 
-struct StereogramOptionsWindow {
+struct StereogramOptionsWindow : OkayCancelDialog {
     Label interocular = make_label("Interocular");
     Label distance = make_label("Distance");
     ListBox distances = make_list(distance_count, 3, 0, distanceText, distanceItems);
@@ -28,20 +28,15 @@ struct StereogramOptionsWindow {
     Button fusionDots = make_toggle_button("Show fusion dots");
     Label spacer1 = make_label();
     Label spacer2 = make_label();
-    Button okay = make_push_button("Okay");
-    Button cancel = make_push_button("Cancel");
-    Window window;
 
     StereogramOptionsWindow() {
-        build_dialog(&window, {.title = "Tessarix Options",
-                               .columns = {{&interocular, &distance, &distances, &gapAboveDisplay, &multicolor,
-                                            &monochrome, &gapAboveDots, &fusionDots},
-                                           {&spacer1, &spacer2, &okay, &cancel}},
-                               .list = &distances,
-                               .okay = &okay,
-                               .cancel = &cancel,
-                               .focusRing = {&multicolor, &monochrome, &fusionDots, &okay, &cancel},
-                               .radioGroups = {{&multicolor, &monochrome}}});
+        build({.title = "Tessarix Options",
+               .columns = {{&interocular, &distance, &distances, &gapAboveDisplay, &multicolor,
+                            &monochrome, &gapAboveDots, &fusionDots},
+                           {&spacer1, &spacer2, &okay, &cancel}},
+               .list = &distances,
+               .focusRing = {&multicolor, &monochrome, &fusionDots, &okay, &cancel},
+               .radioGroups = {{&multicolor, &monochrome}}});
     }
 };
 

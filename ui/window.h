@@ -155,6 +155,24 @@ struct DialogParts {
 };
 void build_dialog(Window* window, const DialogParts& parts);
 
+// What most dialogs are made around: their window and its "Okay" (Enter) and "Cancel"
+// (Esc) buttons. A dialog derives from it and builds itself with build(), which adds
+// those two buttons to the parts. Made once, in place: the controls point at each other.
+struct OkayCancelDialog {
+    Button okay = make_push_button("Okay");
+    Button cancel = make_push_button("Cancel");
+    Window window;
+
+    OkayCancelDialog() = default;
+    OkayCancelDialog(const OkayCancelDialog&) = delete;
+    OkayCancelDialog& operator=(const OkayCancelDialog&) = delete;
+    void build(DialogParts parts) {
+        parts.okay = &okay;
+        parts.cancel = &cancel;
+        build_dialog(&window, parts);
+    }
+};
+
 // Links the controls top to bottom into column `column` of the window.
 void set_window_column(Window* window, int column, std::initializer_list<Control*> controls);
 // Links buttons into a circular Tab ring, in this order.
