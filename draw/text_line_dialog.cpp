@@ -71,12 +71,8 @@ int text_line_settings(int* size, int* textWidth, int* lineWidth, int* font, int
     setRadioGroup(d.lineWidths, *lineWidth);
     setRadioGroup(d.fonts, *font);
     w.initialSelection = std::clamp(*size, 0, size_count - 1);
-    open_dialog(&w, savedFlag);
-    flush_input();
-    int selection = w.initialSelection;
-    const int result = window_run_blinking(&w, &selection, nullptr);
-    window_report_rect(&w, x1, y1, x2, y2);
-    window_close(&w, savedFlag);
+    int selection = 0;
+    const int result = run_dialog(&w, &selection, savedFlag, x1, y1, x2, y2);
     if (result != 13) return 0;
     *size = selection;
     *textWidth = radioGroupValue(d.textWidths);

@@ -67,11 +67,8 @@ int printerOptions() {
     Window& w = d.window;
     w.initialSelection = portListPosition(config.port);
     for (int value = 0; value < 4; ++value) d.byValue(value)->state = value == config.handshake ? 1 : 0;
-    open_dialog(&w, nullptr);
-    flush_input();
-    int selection = w.initialSelection;
-    const int result = window_run_blinking(&w, &selection, nullptr);
-    window_close(&w, nullptr);
+    int selection = 0;
+    const int result = run_dialog(&w, &selection, nullptr);
     if (result == 27) return 1;
     int number = 0;
     if (portListEntry(selection, &number)) config.port = static_cast<uint16_t>(number);

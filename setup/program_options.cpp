@@ -37,11 +37,8 @@ int programOptions() {
     d.sound.state = config.sound ? 1 : 0;
     const int current = available_mode_position_of_current();
     w.initialSelection = current;
-    open_dialog(&w, nullptr);
-    flush_input();
     int selection = current;
-    const int result = window_run_blinking(&w, &selection, nullptr);
-    window_close(&w, nullptr);
+    const int result = run_dialog(&w, &selection, nullptr);
     if (result == 27) return 1;
     const uint16_t mouseBefore = config.useMouse;
     config.useMouse = static_cast<uint16_t>(d.useMouse.state);

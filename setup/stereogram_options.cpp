@@ -55,12 +55,8 @@ int stereogramOptions(int* x1, int* y1, int* x2, int* y2, int* savedFlag, uint16
     d.monochrome.state = monochrome ? 1 : 0;
     d.multicolor.state = !d.monochrome.state;
     d.fusionDots.state = fusionDots ? 1 : 0;
-    open_dialog(&w, savedFlag);
-    flush_input();
-    int selection = w.initialSelection;
-    const int result = window_run_blinking(&w, &selection, nullptr);
-    window_report_rect(&w, x1, y1, x2, y2);
-    window_close(&w, savedFlag);
+    int selection = 0;
+    const int result = run_dialog(&w, &selection, savedFlag, x1, y1, x2, y2);
     if (result == 27) return 0;
     interocular = static_cast<uint16_t>(selection);
     monochrome = static_cast<uint16_t>(d.monochrome.state);

@@ -316,3 +316,13 @@ void window_fill_rect(Window* window, int x, int y, int w, int h, int outline, i
 void window_chamfer_rect(Window* window, int x, int y, int w, int h, int outline, int fill) {
     polygon_rect(window, x, y, w, h, outline, fill, 1);
 }
+
+int run_dialog(Window* window, int* selection, int* savedFlag, int* x1, int* y1, int* x2, int* y2) {
+    open_dialog(window, savedFlag);
+    flush_input();
+    if (selection) *selection = window->initialSelection;
+    const int result = window_run_blinking(window, selection, nullptr);
+    window_report_rect(window, x1, y1, x2, y2);
+    window_close(window, savedFlag);
+    return result;
+}

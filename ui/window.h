@@ -194,6 +194,12 @@ void window_close(Window* window, int* savedFlag);
 // window_layout and window_open in the dialogs' colours (black on white, the focus on
 // grey); the result is window_open's.
 int open_dialog(Window* window, int* savedFlag, int mustSave = 0);
+// A whole run of a dialog that needs nothing between its opening and its end: opened
+// (open_dialog), run with the blinking cursor from the initial selection (the list's row
+// chosen is written to *selection), its rectangle reported (any pointer may be null),
+// closed. Returns window_run's result.
+int run_dialog(Window* window, int* selection, int* savedFlag, int* x1 = nullptr, int* y1 = nullptr,
+               int* x2 = nullptr, int* y2 = nullptr);
 
 // ----- operations on an open window ------------------------------------------------------
 void draw_control(Window* window, Control* control);

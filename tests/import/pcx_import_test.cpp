@@ -4,6 +4,7 @@
 // previous mode back.
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -516,12 +517,9 @@ TEST_F(PcxImportTest, TheImportTakesItsOwnCopiesOfTheSettings) {
     const std::string name = put("CGA.PCX", encode(p));
     ASSERT_EQ(load(name), 1);
     const PcxImport& s = pcxImport();
-    EXPECT_EQ(s.outputFormat, 21);
-    EXPECT_EQ(s.toPrinter, 1);
-    EXPECT_EQ(s.scaleToFit, 1);
-    EXPECT_EQ(s.fusionDots, 1);
-    EXPECT_EQ(s.interocular, 2);
-    EXPECT_EQ(s.monochrome, 1);
+    // format, to the printer, scale to fit, fusion dots, interocular distance, monochrome
+    EXPECT_EQ(std::tuple(s.outputFormat, s.toPrinter, s.scaleToFit, s.fusionDots, s.interocular, s.monochrome),
+              std::tuple(21, 1, 1, 1, 2, 1));
     ColorMap four;
     setDefaultColorMap(four, 4);
     EXPECT_EQ(std::vector<int8_t>(s.colorMap.level, s.colorMap.level + 16), std::vector<int8_t>(four.level, four.level + 16));
