@@ -13,6 +13,7 @@
 #include "platform/host/host_backend.h"
 #include "platform/host/keys.h"
 #include "platform/host/screen_image.h"
+#include "platform/host/shown_state.h"
 #include "platform/host/sdl/sdl_keys.h"
 #include "platform/host/sdl/sdl_library.h"
 #include "platform/host/sdl/sdl_xlib_errors.h"
@@ -25,18 +26,7 @@ namespace {
 constexpr int initial_width = 960, initial_height = 720;  // 4:3, as the monitor
 constexpr Uint32 pump_interval_ms = 4;      // polling the window during long work
 constexpr Uint32 redraw_interval_ms = 30;   // redraws during long work
-constexpr Uint32 cursor_blink_ms = 267;     // the text cursor's half period
 constexpr int audio_rate = 44100;
-
-struct Shown {
-    uint32_t generation = 0;
-    bool pointer = false;
-    int x = 0, y = 0, hot_x = 0, hot_y = 0;
-    std::array<uint16_t, 32> masks{};
-    int cursor_row = -1, cursor_column = -1;
-    bool cursor_on = false;
-    bool operator==(const Shown&) const = default;
-};
 
 struct Window {
     SDL_Window* window = nullptr;
@@ -53,34 +43,6 @@ struct Window {
 
 Window w;
 
-Shown what_to_show() {
-    Shown s;
-    s.generation = vga::generation();
-    if (vga::in_graphics()) {
-        s.pointer = mouse_driver::pointer_visible();
-        if (s.pointer) {
-            int buttons = 0;
-            mouse_driver::get_position(s.x, s.y, buttons);
-            s.hot_x = mouse_driver::pointer_hot_x();
-            s.hot_y = mouse_driver::pointer_hot_y();
-            s.masks = mouse_driver::pointer_masks();
-        }
-    } else {
-        s.cursor_row = vga::text_cursor_row();
-        s.cursor_column = vga::text_cursor_column();
-        s.cursor_on = (SDL_GetTicks() / cursor_blink_ms) % 2 == 0;
-    }
-    return s;
-}
-
-// The PC's blinking underline cursor; only the window shows it, snapshots do not.
-void draw_text_cursor(ScreenImage& image, const Shown& s) {
-    if (!s.cursor_on || s.cursor_column >= vga::text_columns) return;
-    for (int y = 14; y < 16; ++y)
-        for (int x = 0; x < 8; ++x)
-            image.rgb[static_cast<std::size_t>(s.cursor_row * 16 + y) * image.width + s.cursor_column * 8 + x] = 0xAAAAAA;
-}
-
 // Copies the window pixels `part` (0xRRGGBB, row after row) into the window's surface.
 void put_pixels(SDL_Surface* surface, const PixelRect& part, const std::vector<uint32_t>& pixels) {
     if (part.empty()) return;
@@ -95,7 +57,7 @@ void put_pixels(SDL_Surface* surface, const PixelRect& part, const std::vector<u
 // Draws what changed since the last time: the whole window after a resize or an
 // exposure, else only the window pixels of the part of the picture that differs.
 void redraw() {
-    Shown s = what_to_show();
+    Shown s = what_is_shown(SDL_GetTicks());
     if (!w.dirty && s == w.shown) return;
     w.shown = s;
     w.last_redraw = SDL_GetTicks();
