@@ -11,6 +11,7 @@
 #include "tests/ui/dialog_support.h"
 #include "ui/help.h"
 #include "platform/little_endian.h"
+#include "tests/ui/help_titles.h"
 
 namespace {
 
@@ -68,13 +69,6 @@ bool strip_shows(const PngImage& image, const std::string& out, int screenHeight
     return false;
 }
 
-const char* const titles[] = {
-    "Intro to Tessarix Workshop ",   "Ordering Tessarix Workshop ", "How to See Tessarixes ",
-    "General Set Up ",               "Import a PCX File ",          "Print a File ",
-    "How to Use this Demo Program ", "Drawing Demo ",               "Color Map Options ",
-    "Start a New Drawing ",          "Making Tessarixes ",          "Saving Drawings to Disk ",
-    "Loading Drawings from Disk ",
-};
 
 struct ModeCase {
     const char* adapter;
@@ -123,7 +117,7 @@ TEST(HelpWindow, EveryTextPagesToItsEndAndBackInEveryMode) {
                 EXPECT_FALSE(strip_shows(open, run.out, m.height, "Page Up", i)) << where << " text " << n;
                 // Only the 26-character lines of 70 % of 320 x 200 wrap the longer titles.
                 if (m.mode != 0) {
-                    EXPECT_TRUE(shows(open, titles[n])) << where << " text " << n;
+                    EXPECT_TRUE(shows(open, help_titles[n])) << where << " text " << n;
                 }
             }
         }
@@ -327,7 +321,7 @@ TEST(HelpWindow, StartUpAndTheMainMenuShowTheirTexts) {
                                  drive.dir.path());
     EXPECT_EQ(run.exit_code, 0) << run.err;
     for (int n : {6, 0, 1, 2})
-        EXPECT_TRUE(shows(snapshot(drive, "t" + std::to_string(n) + ".png"), titles[n])) << "text " << n;
+        EXPECT_TRUE(shows(snapshot(drive, "t" + std::to_string(n) + ".png"), help_titles[n])) << "text " << n;
 }
 
 TEST(HelpWindow, ATextThatCannotBeLoadedShowsNothing) {
