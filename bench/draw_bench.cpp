@@ -7,6 +7,7 @@
 
 #include "bench/editor_screen.h"
 #include "core/config.h"
+#include "draw/colour_box.h"
 #include "draw/draw_object.h"
 #include "draw/drawing_screen.h"
 #include "draw/editor_commands.h"

@@ -8,6 +8,7 @@
 
 #include "core/demo_state.h"
 #include "core/internal_error.h"
+#include "draw/colour_box.h"
 #include "draw/cursor.h"
 #include "draw/drawing_screen.h"
 #include "draw/editor.h"

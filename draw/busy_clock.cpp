@@ -2,6 +2,7 @@
 // moves an eighth of a turn at most every 4 ticks.
 #include <array>
 
+#include "draw/busy_clock.h"
 #include "draw/cursor.h"
 #include "draw/drawing_screen.h"
 #include "ui/input.h"

@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "core/colormap.h"
+#include "draw/colour_box.h"
 #include "draw/drawing_screen.h"
 #include "draw/editor_state.h"
+#include "draw/tool_box.h"
 #include "platform/heap/heap.h"
 #include "video/video_modes.h"
 

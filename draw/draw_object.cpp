@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "core/internal_error.h"
+#include "draw/busy_clock.h"
+#include "draw/colour_box.h"
 #include "draw/cursor.h"
 #include "draw/drawing_screen.h"
 #include "draw/effects_3d.h"

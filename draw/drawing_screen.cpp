@@ -2,6 +2,7 @@
 // screen after a window.
 #include "draw/drawing_screen.h"
 
+#include "draw/colour_box.h"
 #include "draw/cursor.h"
 #include "draw/draw_object.h"
 #include "video/gfx/graphics.h"

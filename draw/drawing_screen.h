@@ -1,11 +1,11 @@
-// The editor's screen: the colour box and the tool box down the left edge, the drawing
-// area inside a one-pixel frame, the blink of the current tool, the busy clock of slow
-// redraws and the repair of the screen after a window closes. Every size is given in
-// the 1280 x 960 reference and scaled to the screen.
+// The editor's screen: where the colour box and the tool box lie down the left edge
+// (draw/colour_box.h, draw/tool_box.h), the drawing area inside a one-pixel frame, the
+// cursor's place on them, and the repair of the screen after a window closes (the blink
+// of the current tool and the busy clock have headers of their own). Every size is
+// given in the 1280 x 960 reference and scaled to the screen.
 #pragma once
 
 #include "draw/geometry.h"
-#include "draw/grid_box.h"
 
 constexpr int tool_cells = 9;
 
@@ -27,25 +27,6 @@ const DrawingLayout& drawingLayout();
 const Box& drawingArea();
 void setDrawingLayout(int width, int height, int colours);
 
-// ----- the two boxes ---------------------------------------------------------------------
-GridBox& colourBox();
-GridBox& toolBox();
-// Allocates the boxes' cell colours for the current layout: false when memory is short.
-bool allocateBoxes();
-void releaseBoxes();
-// The colours ordered by level, highest first, with the map's rule that a level above
-// N / 2 stands for level - N. Fills `order` with N colour numbers.
-void sortedColours(const struct ColorMap& map, int colours, int order[16]);
-void sortColourBox();
-// The label a colour's cell shows: its level times 2^quantumShift.
-int colourLabelValue(const struct ColorMap& map, int colours, int colour);
-// The colour shown in colour box cell i.
-int colourOfCell(int cell);
-// The tool box's icons (tool_box.cpp).
-void drawToolCellContent(const GridBox& box, int cell, int x, int y);
-void drawBoxes();  // tool box first
-void eraseBoxes();
-
 // 3 inside the drawing area (edges included), 1 on a tool box cell, 2 on a colour box
 // cell (with the cell), else 0.
 int whereIsCursor(int* cell);
@@ -55,20 +36,6 @@ void drawFrame(bool active);
 // Black again the strips above, right of and below the drawing area, then the frame.
 void cleanMargins();
 void clearDrawingArea();
-
-// ----- blink -----------------------------------------------------------------------------
-void setBlink(bool on);
-bool blinkOn();
-// The editor's idle routine: flips the current tool's cell (and the caret) every 12 ticks.
-void editorIdle();
-
-// ----- busy clock ------------------------------------------------------------------------
-void showBusy();
-void hideBusy();
-// The drawing code's tick after every pass and every object: steps the clock when it is
-// shown and 4 ticks have passed, then makes `colour` the drawing colour again.
-void busyTick(int colour);
-int busyHandPosition();
 
 // After a window of the editor closed over (x1, y1)-(x2, y2): nothing when the toolkit put
 // the screen back, else the objects are redrawn and, where the window reached, the frame

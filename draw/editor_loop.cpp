@@ -1,5 +1,7 @@
 // The editor: opening with its allocations in order, the loop that reads one input code
 // at a time and dispatches it, the click action, and closing.
+#include "draw/blink.h"
+#include "draw/colour_box.h"
 #include "draw/editor.h"
 
 #include <cstdlib>

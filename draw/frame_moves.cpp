@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/internal_error.h"
+#include "draw/blink.h"
 #include "draw/cursor.h"
 #include "draw/drawing_screen.h"
 #include "draw/editor.h"

@@ -2,6 +2,7 @@
 // object; the right mouse button is F3.
 #include <array>
 
+#include "draw/colour_box.h"
 #include "draw/drawing_screen.h"
 #include "draw/editor.h"
 #include "draw/editor_commands.h"

@@ -1,6 +1,7 @@
 // Preview and Make: the drawing goes to the stereogram pass with the whole screen. The
 // boxes and the fonts make way, and the pool lends the memory it does not use.
 #include "core/internal_error.h"
+#include "draw/colour_box.h"
 #include "draw/cursor.h"
 #include "draw/drawing_screen.h"
 #include "draw/editor.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "draw/blink.h"
 #include "draw/cursor.h"
 #include "draw/drawing_screen.h"
 #include "platform/heap/heap.h"

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/internal_error.h"
+#include "draw/colour_box.h"
 #include "draw/cursor.h"
 #include "draw/drawing_screen.h"
 #include "draw/editor_state.h"

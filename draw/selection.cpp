@@ -1,6 +1,7 @@
 #include "draw/selection.h"
 
 #include "core/internal_error.h"
+#include "draw/blink.h"
 #include "draw/cursor.h"
 #include "draw/draw_object.h"
 #include "draw/drawing_screen.h"

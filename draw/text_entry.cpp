@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "draw/blink.h"
+#include "draw/colour_box.h"
 #include "draw/cursor.h"
 #include "draw/draw_object.h"
 #include "draw/drawing_screen.h"

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/internal_error.h"
+#include "draw/busy_clock.h"
 #include "draw/cursor.h"
 #include "draw/draw_object.h"
 #include "draw/drawing_screen.h"

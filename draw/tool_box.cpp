@@ -2,6 +2,7 @@
 #include <array>
 
 #include "draw/drawing_screen.h"
+#include "draw/tool_box.h"
 #include "video/gfx/graphics.h"
 #include "video/video_modes.h"
 

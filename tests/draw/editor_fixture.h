@@ -12,6 +12,7 @@
 
 #include "core/config.h"
 #include "core/demo_state.h"
+#include "draw/colour_box.h"
 #include "draw/draw_object.h"
 #include "draw/cursor.h"
 #include "draw/drawing_screen.h"

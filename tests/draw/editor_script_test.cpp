@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "draw/colour_box.h"
 #include "draw/cursor.h"
 #include "draw/editor.h"
 #include "draw/text_objects.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/colour_box.h"
 #include "draw/drawing_file.h"
 #include "draw/editor.h"
 #include "draw/frame_moves.h"

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "draw/colour_box.h"
 #include "draw/editor.h"
 #include "draw/frame_moves.h"
 #include "draw/grid_box.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "draw/colour_box.h"
 #include "draw/object_edits.h"
 #include "draw/text_objects.h"
 #include "tests/draw/editor_fixture.h"
