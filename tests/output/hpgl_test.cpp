@@ -9,7 +9,7 @@
 
 #include "engine/stereo.h"
 #include "output/hpgl.h"
-#include "tests/output/driver_fixture.h"
+#include "tests/output/printer_fixture.h"
 #include "tests/support/png_image.h"
 #include "video/gfx/graphics.h"
 
@@ -147,16 +147,16 @@ TEST_F(HpglTest, AFailedWriteStopsTheOutputButNotTheStrips) {
 }
 
 TEST_F(HpglTest, AFullDiskIsAFailedOutput) {
-    for (bool strips : {false, true}) {
+    for (bool withStrips : {false, true}) {
         bootMode(4);
         fillPassState(64);
         dos::File* f = openOnFullDisk();
         if (!f) GTEST_SKIP() << "no /dev/full";
         ASSERT_EQ(openHpgl(f, 19, 1, 0), 1);
         // Without strips the few bytes wait in the stream's buffer until it is closed.
-        if (strips) sendStrips(randomPicture(640, 350, 1));
+        if (withStrips) sendStrips(randomPicture(640, 350, 1));
         else stereoPass.finish();
-        EXPECT_NE(stereoPass.errorStatus(), 0) << strips;
+        EXPECT_NE(stereoPass.errorStatus(), 0) << withStrips;
     }
 }
 

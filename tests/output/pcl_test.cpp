@@ -10,7 +10,7 @@
 #include "engine/stereo.h"
 #include "output/pcl.h"
 #include "platform/heap/heap.h"
-#include "tests/output/driver_fixture.h"
+#include "tests/output/printer_fixture.h"
 #include "tests/output/pcl_reader.h"
 #include "tests/support/png_image.h"
 #include "ui/messages.h"
@@ -340,7 +340,7 @@ TEST_F(PclTest, AFailedWriteStopsTheOutputButNotTheStrips) {
 
 TEST_F(PclTest, AFullDiskIsAFailedOutput) {
     for (int format : {11, 12}) {
-        for (bool strips : {false, true}) {
+        for (bool withStrips : {false, true}) {
             bootMode(0);
             fillPassState(40);
             dos::File* f = openOnFullDisk();
@@ -348,9 +348,9 @@ TEST_F(PclTest, AFullDiskIsAFailedOutput) {
             ASSERT_EQ(outputFormats[static_cast<std::size_t>(format)].open(f, format, 1, 1), 1);
             // Without strips (the pass finishes a driver whose picture could not be made)
             // the few bytes wait in the stream's buffer until the file is closed.
-            if (strips) sendStrips(randomPicture(320, 200, 1));
+            if (withStrips) sendStrips(randomPicture(320, 200, 1));
             else stereoPass.finish();
-            EXPECT_NE(stereoPass.errorStatus(), 0) << format << " " << strips;
+            EXPECT_NE(stereoPass.errorStatus(), 0) << format << " " << withStrips;
         }
     }
 }
