@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -92,6 +93,21 @@ protected:
     DrawObject* ellipse(int x1, int y1, int x2, int y2, int cell = -1) { return make(kind_ellipse, {{x1, y1}, {x2, y2}}, cell); }
     DrawObject* rectangle(int x1, int y1, int x2, int y2, int cell = -1) {
         return make(kind_polygon, {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}}, cell);
+    }
+
+    // Fills the pool with small objects at (x, y) until fewer than `bytes` are free.
+    void fillPoolBelow(uint32_t bytes, int x, int y) {
+        while (poolFreeBytes() >= bytes) {
+            const int free = static_cast<int>(poolFreeBytes());
+            if (free < polygonRecordSize(3)) {
+                ASSERT_NE(ellipse(x, y, x + 20, y + 20, 2), nullptr);
+                continue;
+            }
+            const int n = std::min(max_polygon_points, (free - object_header_bytes) / 4);
+            for (int i = 0; i < n - 1; ++i) addMarker(x + i % 7, y + i % 5 + (i % 3), 0, 0);
+            addMarker(x, y, 0, 0);
+            ASSERT_EQ(createObject(kind_polygon, 1), 1);
+        }
     }
 
     static int pixel(int x, int y) { return vga::pixels()[y * vga::geometry().width + x]; }

@@ -197,17 +197,7 @@ TEST_F(ErasedText, ALineWithoutRoomInThePoolLeavesNoInk) {
     const int left = 120, top = 60;
     ASSERT_NE(ellipse(left, top + h + 1, left + 300, top + h + 60, 6), nullptr);
     // Fill the pool until fewer bytes are free than a line of five letters needs.
-    while (poolFreeBytes() >= static_cast<uint32_t>(textRecordSize(5))) {
-        const int free = static_cast<int>(poolFreeBytes());
-        if (free < polygonRecordSize(3)) {
-            ASSERT_NE(ellipse(560, 420, 580, 440, 2), nullptr);
-            continue;
-        }
-        const int n = std::min(max_polygon_points, (free - object_header_bytes) / 4);
-        for (int i = 0; i < n - 1; ++i) addMarker(560 + i % 7, 420 + i % 5 + (i % 3), 0, 0);
-        addMarker(560, 420, 0, 0);
-        ASSERT_EQ(createObject(kind_polygon, 1), 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(fillPoolBelow(static_cast<uint32_t>(textRecordSize(5)), 560, 420));
     const int count = objectCount();
     const std::vector<uint8_t> before = areaPixels();
     setCursor(left, top + h / 4);
