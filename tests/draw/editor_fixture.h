@@ -24,6 +24,7 @@
 #include "draw/selection.h"
 #include "platform/vga/vga.h"
 #include "tests/support/png_image.h"
+#include "tests/ui/message_log.h"
 #include "tests/ui/toolkit_fixture.h"
 #include "ui/messages.h"
 #include "video/gfx/graphics.h"
@@ -156,5 +157,22 @@ protected:
         action();
         demoRunning = 0;
         return demoMessageCount;
+    }
+};
+
+// The tests of typed text: the messages shown recorded (tests/ui/message_log.h) and the
+// drawing settings fresh for every test.
+class TextEditorTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        shownMessages.clear();
+        set_message_handler(recordMessage);
+        drawSettings = DrawSettings{};
+    }
+    void TearDown() override {
+        set_message_handler(nullptr);
+        drawSettings = DrawSettings{};
+        EditorTest::TearDown();
     }
 };

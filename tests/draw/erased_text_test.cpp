@@ -35,19 +35,8 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 constexpr int textCell = 3, behindCell = 5, frontCell = 9;
 
-class ErasedText : public EditorTest {
+class ErasedText : public TextEditorTest {
 protected:
-    void SetUp() override {
-        EditorTest::SetUp();
-        shownMessages.clear();
-        set_message_handler(recordMessage);
-        drawSettings = DrawSettings{};
-    }
-    void TearDown() override {
-        set_message_handler(nullptr);
-        drawSettings = DrawSettings{};
-        EditorTest::TearDown();
-    }
 
     static std::vector<uint8_t> areaPixels() {
         const Box& a = drawingArea();

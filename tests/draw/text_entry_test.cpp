@@ -25,19 +25,8 @@ std::vector<DrawObject*> objects() {
     return out;
 }
 
-class TextEntryTest : public EditorTest {
+class TextEntryTest : public TextEditorTest {
 protected:
-    void SetUp() override {
-        EditorTest::SetUp();
-        shownMessages.clear();
-        set_message_handler(recordMessage);
-        drawSettings = DrawSettings{};
-    }
-    void TearDown() override {
-        set_message_handler(nullptr);
-        drawSettings = DrawSettings{};
-        EditorTest::TearDown();
-    }
     // The entry started by `first` at the cursor (x, y), over these script lines.
     int type(int x, int y, int first, const std::string& lines) {
         setCursor(x, y);
