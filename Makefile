@@ -2,7 +2,7 @@
 # whole test suite. Both install what they need on a fresh Debian 12 machine first:
 # `make run` only what building the program takes, `make test` the test tools too.
 PROGRAM_PACKAGES := cmake ninja-build g++ make pkg-config libsdl2-dev libx11-dev libpng-dev \
-                    hershey-fonts-data console-setup-linux
+                    libjpeg62-turbo-dev libtiff-dev hershey-fonts-data console-setup-linux
 TEST_PACKAGES := libgtest-dev libbenchmark-dev xvfb xauth ghostscript imagemagick libtiff-tools \
                  xdotool x11-apps python3 netpbm hyperfine hp2xx emscripten chromium nodejs
 PACKAGES := $(PROGRAM_PACKAGES) $(TEST_PACKAGES)
@@ -25,12 +25,17 @@ packages:
 program-packages:
 	@sh tools/ensure-packages.sh $(PROGRAM_PACKAGES)
 
+# Drive C: of the workshop is a folder of the user's, made on the first run, where its
+# drawings and outputs stay through any rebuild (not build/, among CMake's folders).
+RUN_FOLDER ?= $(or $(HOME),$(CURDIR))/tessarix-workshop
+
 # A build/ first configured by `make run` has no tests and benchmarks, so it needs
 # none of their packages; `make test` adds them.
 run: program-packages
 	@[ -f build/CMakeCache.txt ] || $(call configure,,-DQMX_BUILD_TESTS=OFF)
-	cmake --build build -j $(JOBS) --target program_file
-	cd build && ./QMX_DEMO.EXE
+	cmake --build build -j $(JOBS) --target program_file tessarix_program
+	@mkdir -p "$(RUN_FOLDER)"
+	cd "$(RUN_FOLDER)" && QMX_DRIVE_C="$(RUN_FOLDER)" "$(CURDIR)/build/QMX_DEMO.EXE"
 
 # The native build/ as it is, or configured with its tests when there is none.
 native: packages

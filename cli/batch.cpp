@@ -3,11 +3,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +59,7 @@ void ignoreWriteSignals() {
 
 [[noreturn]] void workerMain(const std::vector<Job>& jobs, const RunSettings& run, Queue* queue, int results,
                              int capture, int stdoutFd, const char* argv0, bool workFolder) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
     ignoreWriteSignals();
     const std::string machineFault = startMachine(argv0, workFolder);
     for (;;) {
@@ -62,7 +67,9 @@ void ignoreWriteSignals() {
         if (i >= jobs.size()) break;
         report(results, "S " + std::to_string(i));
         if (ftruncate(capture, 0) == 0) lseek(capture, 0, SEEK_SET);
-        const std::string fault = machineFault.empty() ? runJob(jobs[i], run, stdoutFd) : machineFault;
+        std::string warning;
+        const std::string fault = machineFault.empty() ? runJob(jobs[i], run, stdoutFd, nullptr, &warning) : machineFault;
+        if (!warning.empty()) report(results, "W " + std::to_string(i) + " " + oneLine(warning));
         report(results, "D " + std::to_string(i) + " " + oneLine(fault));
         // A machine whose memory a conversion damaged converts nothing more: a fresh
         // worker takes the rest.
@@ -95,6 +102,35 @@ std::string capturedLine(int fd) {
     return end == std::string::npos ? s : s.substr(0, end);
 }
 
+std::string inputName(const Job& j) { return j.input == "-" ? "standard input" : j.input; }
+
+// One line for a job's fault (none for a closed pipe); the exit code it asks for.
+int reportFault(const Job& j, const std::string& fault) {
+    if (fault.empty()) return 0;
+    if (fault[0] == quiet_fault_mark) return 1;
+    const bool usage = fault[0] == usage_fault_mark;
+    std::fprintf(stderr, "tessarix: %s: %s\n", inputName(j).c_str(), fault.c_str() + (usage ? 1 : 0));
+    return usage ? 2 : 1;
+}
+
+// The workers, for a signal that stops the run: it goes on to each of them, which
+// remove their work folders, and the run ends when they have.
+constexpr int most_workers = 1024;
+volatile sig_atomic_t workerCount = 0;
+pid_t workerPids[most_workers];
+pid_t batchPid = 0;
+
+void onBatchStop(int signal) {
+    if (getpid() == batchPid) {
+        for (sig_atomic_t i = 0; i < workerCount; ++i)
+            if (workerPids[i] > 0) kill(workerPids[i], signal);
+        for (sig_atomic_t i = 0; i < workerCount; ++i)
+            if (workerPids[i] > 0) waitpid(workerPids[i], nullptr, 0);
+    }
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
 class Progress {
 public:
     Progress(bool shown, std::size_t total) : shown_(shown), total_(total) {}
@@ -109,8 +145,15 @@ public:
     void clear() {
         if (shown_) std::fputs("\r\033[K", stderr);
     }
+    // The line the bar leaves when the batch is over.
+    void summary(std::size_t converted, std::size_t failed) {
+        if (!shown_) return;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        std::fprintf(stderr, "tessarix: %zu converted, %zu failed, %.1f s\n", converted, failed, seconds);
+    }
 
 private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     bool shown_;
     std::size_t total_;
 };
@@ -121,11 +164,11 @@ private:
 const Job* jobInProgress = nullptr;
 void reportUnfinishedJob() {
     if (jobInProgress)
-        std::fprintf(stderr, "tessarix: %s: the conversion stopped\n",
-                     jobInProgress->input == "-" ? "standard input" : jobInProgress->input.c_str());
+        std::fprintf(stderr, "tessarix: %s: the conversion stopped\n", inputName(*jobInProgress).c_str());
 }
 
 int runHere(const Job& job, const RunSettings& run, const char* argv0) {
+    if (!job.refused.empty()) return reportFault(job, job.refused);
     std::fflush(stdout);
     const int stdoutFd = dup(STDOUT_FILENO);
     dup2(STDERR_FILENO, STDOUT_FILENO);
@@ -136,13 +179,13 @@ int runHere(const Job& job, const RunSettings& run, const char* argv0) {
     FileBytes input;
     std::string fault = readWholeFile(job.input, input);
     if (fault.empty()) fault = startMachine(argv0, needsWorkFolder(run, &input));
-    if (fault.empty()) fault = runJob(job, run, stdoutFd, &input);
+    std::string warning;
+    if (fault.empty()) fault = runJob(job, run, stdoutFd, &input, &warning);
     jobInProgress = nullptr;
     stopMachine();
     ::close(stdoutFd);
-    if (fault.empty()) return 0;
-    std::fprintf(stderr, "tessarix: %s: %s\n", job.input == "-" ? "standard input" : job.input.c_str(), fault.c_str());
-    return 1;
+    if (!warning.empty()) std::fprintf(stderr, "tessarix: warning: %s\n", warning.c_str());
+    return reportFault(job, fault);
 }
 
 }  // namespace
@@ -152,7 +195,14 @@ bool jobsNeedWorkFolder(const std::vector<Job>& jobs, const RunSettings& run) {
     if (needsWorkFolder(run, &plain)) return true;
     for (const Job& j : jobs) {
         if (j.input == "-") return true;
-        const int fd = ::open(j.input.c_str(), O_RDONLY | O_CLOEXEC);
+        // Only a file is looked into: a pipe would wait for its writer here, and lose
+        // the byte read for the worker that reads it.
+        const int fd = ::open(j.input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat st{};
+        if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(fd);
+            return true;
+        }
         uint8_t first = 0;
         const bool read = fd >= 0 && ::read(fd, &first, 1) == 1;
         if (fd >= 0) ::close(fd);
@@ -171,14 +221,20 @@ int runBatch(const std::vector<Job>& jobs, const RunSettings& run, int workers, 
     }
     new (queue) Queue{};
     std::vector<bool> finished(jobs.size(), false);
-    std::size_t done = 0;
-    bool anyFailed = false;
+    std::size_t done = 0, failed = 0;
+    int exitCode = 0;
+    std::set<std::string> warned;
     Progress progress(progressShown, jobs.size());
     auto fail = [&](std::size_t i, const std::string& fault) {
         progress.clear();
-        std::fprintf(stderr, "tessarix: %s: %s\n", jobs[i].input == "-" ? "standard input" : jobs[i].input.c_str(), fault.c_str());
-        anyFailed = true;
+        exitCode = std::max(exitCode, reportFault(jobs[i], fault));
+        ++failed;
     };
+    batchPid = getpid();
+    struct sigaction stop{};
+    stop.sa_handler = onBatchStop;
+    sigfillset(&stop.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &stop, nullptr);
 
     const bool workFolder = jobsNeedWorkFolder(jobs, run);
     std::vector<Worker> live;
@@ -198,6 +254,13 @@ int runBatch(const std::vector<Job>& jobs, const RunSettings& run, int workers, 
             workerMain(jobs, run, queue, pipeEnds[1], capture, stdoutFd, argv0, workFolder);
         }
         ::close(pipeEnds[1]);
+        // The pid first, then the count: the signal handler sees only whole entries.
+        sig_atomic_t slot = 0;
+        while (slot < workerCount && workerPids[slot] > 0) ++slot;
+        if (slot < most_workers) {
+            workerPids[slot] = pid;
+            if (slot == workerCount) workerCount = slot + 1;
+        }
         Worker w;
         w.pid = pid;
         w.results = pipeEnds[0];
@@ -233,11 +296,21 @@ int runBatch(const std::vector<Job>& jobs, const RunSettings& run, int workers, 
                     w.pending.erase(0, nl + 1);
                     const std::size_t index = std::strtoul(line.c_str() + 2, nullptr, 10);
                     if (index >= jobs.size()) continue;
+                    const std::size_t space = line.find(' ', 2);
                     if (line[0] == 'S') {
                         w.current = static_cast<int>(index);
                         continue;
                     }
-                    const std::size_t space = line.find(' ', 2);
+                    if (line[0] == 'W') {
+                        // The same warning for every file of a batch is said once.
+                        const std::string text = space == std::string::npos ? "" : line.substr(space + 1);
+                        if (warned.insert(text).second) {
+                            progress.clear();
+                            std::fprintf(stderr, "tessarix: warning: %s\n", text.c_str());
+                            progress.draw(done);
+                        }
+                        continue;
+                    }
                     const std::string fault = space == std::string::npos ? "" : line.substr(space + 1);
                     if (!fault.empty()) fail(index, fault);
                     finished[index] = true;
@@ -250,6 +323,8 @@ int runBatch(const std::vector<Job>& jobs, const RunSettings& run, int workers, 
             // The worker has gone: when it ended inside a job, that job failed.
             int status = 0;
             waitpid(w.pid, &status, 0);
+            for (sig_atomic_t i = 0; i < workerCount; ++i)
+                if (workerPids[i] == w.pid) workerPids[i] = 0;
             const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
             if (w.current >= 0 && !finished[static_cast<std::size_t>(w.current)]) {
                 std::string why = capturedLine(w.capture);
@@ -269,6 +344,7 @@ int runBatch(const std::vector<Job>& jobs, const RunSettings& run, int workers, 
     progress.clear();
     for (std::size_t i = 0; i < jobs.size(); ++i)
         if (!finished[i]) fail(i, "not converted: no worker was left to take it");
+    progress.summary(jobs.size() - failed, failed);
     munmap(queue, sizeof(Queue));
-    return anyFailed ? 1 : 0;
+    return exitCode;
 }

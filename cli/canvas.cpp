@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "cli/fault_marks.h"
 #include "cli/scale.h"
 #include "engine/stereo.h"
 
@@ -47,9 +48,14 @@ int defaultStrip(int width) {
 std::string onScreen(const Canvas& c, int strip, Canvas& out) {
     out = c;
     out.stripWidth = strip ? strip : stripWidthFor(c.width, 1);
-    if (c.width % out.stripWidth)
-        return "strip width " + std::to_string(out.stripWidth) + " does not divide the " + std::to_string(c.width) +
-               "-pixel screen";
+    if (c.width % out.stripWidth) {
+        // A choice of the command line that this screen cannot take: a usage error.
+        std::string choices;
+        for (int s = 8; s <= 80; s += 8)
+            if (c.width % s == 0 && c.width / s <= 40) choices += (choices.empty() ? "" : ", ") + std::to_string(s);
+        return std::string(1, usage_fault_mark) + "--strip " + std::to_string(out.stripWidth) + " does not divide the " +
+               std::to_string(c.width) + "-pixel screen; it takes " + choices;
+    }
     if (c.width / out.stripWidth > 40)
         return "strip width " + std::to_string(out.stripWidth) + " makes more than 40 strips on the " +
                std::to_string(c.width) + "-pixel screen";
@@ -98,7 +104,17 @@ std::string chooseCanvas(const Picture& p, bool screenOnly, int strip, Canvas& o
     if (p.width > max_canvas_width || p.height > max_canvas_height)
         fitInside(p.width, p.height, std::min(p.width, max_canvas_width), std::min(p.height, max_canvas_height),
                   c.pictureWidth, c.pictureHeight);
-    c.stripWidth = strip ? strip : defaultStrip(c.pictureWidth);
+    // At least three strips across: the first is plain dots, and each later one is made
+    // from the two before it.
+    const int widest = c.pictureWidth / 3 / 8 * 8;
+    const std::string size = std::to_string(c.pictureWidth) + " x " + std::to_string(c.pictureHeight) + " pixels";
+    if (widest < 8)
+        return "the picture is " + size + ": a stereogram needs at least 24 pixels across (three strips of 8); " +
+               "give --size to make it larger";
+    if (strip > widest)
+        return "the picture is " + size + ": --strip " + std::to_string(strip) + " needs at least " + std::to_string(3 * strip) +
+               " pixels across (three strips); give --strip " + std::to_string(widest) + " or less, or --size";
+    c.stripWidth = strip ? strip : std::min(defaultStrip(c.pictureWidth), widest);
     c.width = (c.pictureWidth + c.stripWidth - 1) / c.stripWidth * c.stripWidth;
     c.height = c.pictureHeight;
     c.outputWidth = c.pictureWidth;

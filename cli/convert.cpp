@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -176,7 +177,9 @@ void setPassGeometry(const Canvas& c) {
 
 std::string messageFault(const Canvas& c) {
     if (shown(0)) return "not enough memory for a picture of " + std::to_string(c.width) + " x " + std::to_string(c.height);
-    if (shown(20)) return "the levels are too great to convert with strip width " + std::to_string(c.stripWidth);
+    if (shown(20))
+        return "the levels are too great to convert with strip width " + std::to_string(c.stripWidth) +
+               " (for a picture from another program, try --map absolute)";
     return "";
 }
 
@@ -233,8 +236,15 @@ Conversion runPass(const Picture& placed, const Canvas& c, const ConversionSetti
     const bool depthMap = placed.kind != Picture::Kind::indexed;
     const ColorMap map = colourMapFor(s, num_colors(), depthMap);
     const int limit = (c.stripWidth >> map.quantumShift) - 1;
-    if (limit < 1) return {"strip width " + std::to_string(c.stripWidth) + " leaves no room for depth at this quantum", {}};
-    const int count = s.depth ? std::min(s.depth, limit) : limit;
+    if (limit < 1) return {"strip width " + std::to_string(c.stripWidth) + " leaves no room for depth at this quantum", {}, {}};
+    const int count = depthLevels(s, c.stripWidth, map.quantumShift);
+    if (depthMap && (s.depth || s.depthFraction > 0)) {
+        const int nearSeparation = c.stripWidth - ((count - 1) << map.quantumShift);
+        if (2 * nearSeparation < c.stripWidth)
+            result.warning = "the nearest point repeats every " + std::to_string(nearSeparation) + " pixels, less than half of the " +
+                             std::to_string(c.stripWidth) + " of the background: eyes may not fuse it (the default is --depth-fraction " +
+                             std::to_string(default_depth_fraction).substr(0, 4) + ")";
+    }
     if (depthMap) {
         buildLevelTable(placed, c, s, count);
         stripSources.levels = levelsOfStrip;
@@ -256,10 +266,10 @@ Conversion runPass(const Picture& placed, const Canvas& c, const ConversionSetti
     const OutputFormat& format = outputFormats[static_cast<std::size_t>(s.kind->format)];
     const std::string dosName = dosNameFor(s.outputName, format.extension);
     if (screenOnly) {
-        if (!format.open) return {std::string("the driver for \"") + format.label + "\" is not part of this build", {}};
+        if (!format.open) return {std::string("the driver for \"") + format.label + "\" is not part of this build", {}, {}};
         std::strncpy(outputFileName, dosName.c_str(), output_file_name_size - 1);
         stream = dos::fopen(dosName.c_str(), "wb");
-        if (!stream) return {"cannot create the output file in the work folder " + workFolder(), {}};
+        if (!stream) return {"cannot create the output file in the work folder " + workFolder(), {}, {}};
     }
 
     mouse_hide();
@@ -309,17 +319,26 @@ Conversion runPass(const Picture& placed, const Canvas& c, const ConversionSetti
 
 }  // namespace
 
+int depthLevels(const ConversionSettings& s, int stripWidth, int quantumShift) {
+    const int limit = (stripWidth >> quantumShift) - 1;
+    if (limit < 1) return 0;
+    if (s.depth) return std::min(s.depth, limit);
+    const double fraction = s.depthFraction > 0 ? s.depthFraction : default_depth_fraction;
+    const int top = static_cast<int>(std::lround(fraction * stripWidth / (1 << quantumShift)));
+    return std::min(std::max(top, 1), limit - 1) + 1;
+}
+
 Conversion convertPicture(const Picture& input, const ConversionSettings& s, const ByteSink& output) {
     std::optional<Picture> resized;
     if (s.sizeWidth) resized = scaledPicture(input, s.sizeWidth, s.sizeHeight);
     const Picture& sized = resized ? *resized : input;
     Canvas c;
-    if (std::string fault = chooseCanvas(sized, s.kind->format != 0, s.strip, c); !fault.empty()) return {fault, {}};
+    if (std::string fault = chooseCanvas(sized, s.kind->format != 0, s.strip, c); !fault.empty()) return {fault, {}, {}};
     const std::optional<Picture> moved = placedOnCanvas(sized, c);
     const Picture& placed = moved ? *moved : sized;
     // Off the screen the picture is converted in the colours of the 640 x 480 screen.
     if (std::string fault = enterMode(c.mode >= 0 ? c.mode : 5, c.mode >= 0 ? c.adapter : 9); !fault.empty())
-        return {fault, {}};
+        return {fault, {}, {}};
     // The workshop checks after every action that its heap is sound and every block given
     // back; a conversion here is held to the same.
     const uint32_t freeBefore = heap::free_above_top();

@@ -17,6 +17,7 @@ struct ConversionSettings {
     uint32_t seed = 0;
     bool invert = false, crossEyed = false, fusionDots = false, scaleToFit = false;
     int depth = 0;             // cap on the depth levels; 0: none
+    double depthFraction = 0;  // share of the far separation the nearest point loses; 0: the default
     int relative = -1;         // colour map: -1 default, 0 absolute, 1 relative
     int quantumShift = -1;     // -1: the default
     std::vector<int> levels;   // levels of colours 0, 1, ...
@@ -29,7 +30,17 @@ struct ConversionSettings {
 struct Conversion {
     std::string fault;             // empty when the picture was converted
     std::vector<uint8_t> reveal;   // the reveal PNG
+    std::string warning;           // a choice of depth the eyes may not fuse; empty: none
 };
+
+// The nearest point of a depth map keeps this share of the background's separation
+// unless told otherwise: comfortable to fuse, as common generators keep about 0.8.
+constexpr double default_depth_fraction = 0.25;
+
+// The number of levels a depth map is spread over (0 .. count - 1) with strip width S
+// and a quantum of 1 << shift pixels: --depth N caps it at the strip's limit, otherwise
+// the top level takes the share of S given by the depth fraction.
+int depthLevels(const ConversionSettings& s, int stripWidth, int quantumShift);
 
 // The output goes to `output` only once the picture has been converted; with a fault it
 // may have had part of a file.

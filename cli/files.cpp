@@ -11,9 +11,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cli/fault_marks.h"
+
 namespace {
 
-constexpr std::size_t max_input_bytes = std::size_t{1} << 30;
+#ifndef MADV_POPULATE_READ
+#define MADV_POPULATE_READ 22  // Linux's number; the browser's C library lacks the name
+#endif
+constexpr std::size_t max_input_bytes = std::size_t{1} << 30;     // of a stream, read into memory
+constexpr uint64_t max_mapped_bytes = uint64_t{64} << 30;          // of a file
+constexpr std::size_t populated_bytes = std::size_t{256} << 20;    // faulted in at once
+constexpr std::size_t first_bytes = std::size_t{16} << 20;         // of a larger file
 
 std::string failure(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -55,28 +63,27 @@ void onLostPage(int) {
     _exit(1);
 }
 
-// From a pipe or a terminal: into a block that grows, never filled in advance.
+// From a pipe or a terminal: into address space reserved for the largest input, whose
+// pages become memory only as bytes arrive. Nothing is copied, and a stream that never
+// ends stops at the limit having taken no more than the limit.
 std::string readStream(int fd, FileBytes& out) {
-    std::unique_ptr<uint8_t, decltype(&std::free)> block(nullptr, &std::free);
-    std::size_t capacity = 0, size = 0;
+    constexpr std::size_t reserved = max_input_bytes + 65536;
+    void* block = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (block == MAP_FAILED) return "not enough memory to read the file";
+    std::shared_ptr<const void> owner(block, [](const void* p) { munmap(const_cast<void*>(p), reserved); });
+    auto* bytes = static_cast<uint8_t*>(block);
+    std::size_t size = 0;
     for (;;) {
-        if (capacity - size < 65536) {
-            capacity = std::max<std::size_t>(capacity * 2, std::size_t{1} << 18);
-            auto* grown = static_cast<uint8_t*>(std::realloc(block.get(), capacity));
-            if (!grown) return "not enough memory to read the file";
-            static_cast<void>(block.release());
-            block.reset(grown);
-        }
-        const ssize_t n = ::read(fd, block.get() + size, capacity - size);
+        const ssize_t n = ::read(fd, bytes + size, std::min<std::size_t>(reserved - size, std::size_t{1} << 20));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return failure("cannot read");
         if (n == 0) break;
         size += static_cast<std::size_t>(n);
         if (size > max_input_bytes) return "the file is larger than 1 GiB";
     }
-    out.bytes = block.get();
+    out.bytes = bytes;
     out.count = size;
-    out.owner = std::shared_ptr<const void>(block.release(), [](const void* p) { std::free(const_cast<void*>(p)); });
+    out.owner = std::move(owner);
     return "";
 }
 
@@ -97,10 +104,13 @@ std::string readWholeFile(const std::string& path, FileBytes& out) {
     struct stat st{};
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) return "is a folder, not a picture";
     if (!S_ISREG(st.st_mode) || st.st_size <= 0) return readStream(fd, out);
-    if (static_cast<uint64_t>(st.st_size) > max_input_bytes) return "the file is larger than 1 GiB";
+    // A mapped file costs no memory: the readers read only as far as the picture goes,
+    // so a file may be any size. Its first pages come in at once, the rest as read.
+    if (static_cast<uint64_t>(st.st_size) > max_mapped_bytes) return "the file is larger than 64 GiB";
     const std::size_t size = static_cast<std::size_t>(st.st_size);
-    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | (size <= populated_bytes ? MAP_POPULATE : 0), fd, 0);
     if (map == MAP_FAILED) return readStream(fd, out);
+    if (size > populated_bytes) static_cast<void>(madvise(map, first_bytes, MADV_POPULATE_READ));
     static std::string name;
     name = standardInput ? "standard input" : path;
     mappedFileName = name.c_str();
@@ -120,10 +130,58 @@ OutputFile::~OutputFile() {
 
 std::string OutputFile::fault(int error) const { return "cannot write " + path_ + ": " + std::strerror(error); }
 
+namespace {
+
+// The file a path leads to through its symbolic links (which may not exist yet: a link
+// to a file still to be made). `stdoutOnTheWay`: one of the links on the way is a name
+// of standard output.
+std::string followLinks(std::string path, bool* stdoutOnTheWay = nullptr) {
+    const std::string self = "/proc/" + std::to_string(getpid()) + "/fd/1";
+    for (int hop = 0; hop < 40; ++hop) {
+        if (stdoutOnTheWay && (path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1" || path == self))
+            *stdoutOnTheWay = true;
+        struct stat st{};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4095) + 1);
+        const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return path;
+        const std::string to(target.data(), static_cast<std::size_t>(n));
+        const std::size_t slash = path.find_last_of('/');
+        path = to[0] == '/' || slash == std::string::npos ? to : path.substr(0, slash + 1) + to;
+    }
+    return path;
+}
+
+// A reader that closed its pipe wants nothing more: no fault to report.
+std::string quietWhenClosed(int error, const std::string& fault) {
+    return error == EPIPE ? std::string(1, quiet_fault_mark) : fault;
+}
+
+}  // namespace
+
 std::string OutputFile::open() {
     if (path_ == "-") return "";
-    const std::size_t slash = path_.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : path_.substr(0, slash + 1);
+    // Standard output by another name (/dev/stdout), whatever it is: this process keeps
+    // it under another descriptor, since its own output goes to standard error.
+    bool isStdout = false;
+    followLinks(path_, &isStdout);
+    if (isStdout) {
+        fd_ = fcntl(stdoutFd_, F_DUPFD_CLOEXEC, 0);
+        if (fd_ < 0) return fault(errno);
+        direct_ = true;
+        return "";
+    }
+    // A device or a pipe (a FIFO, /dev/null) is written as it is: it stays what it was.
+    struct stat st{};
+    if (stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd_ < 0) return fault(errno);
+        direct_ = true;
+        return "";
+    }
+    target_ = followLinks(path_);
+    const std::size_t slash = target_.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
     // A file without a name first, given its name when complete: one change of the
     // folder, where a batch's workers would otherwise queue twice for each file.
     // It is named through /proc, which must be there.
@@ -134,7 +192,7 @@ std::string OutputFile::open() {
         return "";
     }
     // No unnamed files here: a hidden temporary file, renamed when complete.
-    const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+    const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
     std::string pattern = folder + (folder.back() == '/' ? "" : "/") + "." + name + ".tessarix-XXXXXX";
     std::vector<char> t(pattern.begin(), pattern.end());
     t.push_back('\0');
@@ -152,12 +210,12 @@ std::string OutputFile::open() {
 constexpr std::size_t output_block_bytes = 32768;
 
 void OutputFile::write(const uint8_t* data, std::size_t n) {
-    if (path_ != "-" && held_.size() + n > output_block_bytes) flush();
-    if (path_ != "-" && n >= output_block_bytes) {
+    if (!holdsAll() && held_.size() + n > output_block_bytes) flush();
+    if (!holdsAll() && n >= output_block_bytes) {
         if (fd_ >= 0 && !writeError_ && !writeAll(fd_, data, n)) writeError_ = errno;
         return;
     }
-    if (held_.capacity() == 0 && path_ != "-") held_.reserve(output_block_bytes);
+    if (held_.capacity() == 0 && !holdsAll()) held_.reserve(output_block_bytes);
     held_.insert(held_.end(), data, data + n);
 }
 
@@ -167,8 +225,20 @@ void OutputFile::flush() {
 }
 
 std::string OutputFile::commit() {
-    if (path_ == "-") return writeAll(stdoutFd_, held_.data(), held_.size()) ? "" : failure("cannot write to standard output");
+    if (path_ == "-") {
+        if (writeAll(stdoutFd_, held_.data(), held_.size())) return "";
+        const int error = errno;
+        return quietWhenClosed(error, failure("cannot write to standard output"));
+    }
     if (fd_ < 0) return fault(EBADF);
+    if (direct_) {
+        const bool written = writeAll(fd_, held_.data(), held_.size());
+        const int error = errno;
+        const std::string f = written ? "" : quietWhenClosed(error, fault(error));
+        ::close(fd_);
+        fd_ = -1;
+        return f;
+    }
     flush();
     if (writeError_) return fault(writeError_);
     if (!unnamed_) {
@@ -176,13 +246,13 @@ std::string OutputFile::commit() {
         const int error = errno;
         fd_ = -1;
         if (!closed) return fault(error);
-        if (std::rename(temp_.c_str(), path_.c_str()) != 0) return fault(errno);
+        if (std::rename(temp_.c_str(), target_.c_str()) != 0) return fault(errno);
         temp_.clear();
         return "";
     }
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-    const std::size_t slash = path_.find_last_of('/');
-    const std::string hidden = (slash == std::string::npos ? "." + path_ : path_.substr(0, slash + 1) + "." + path_.substr(slash + 1)) +
+    const std::size_t slash = target_.find_last_of('/');
+    const std::string hidden = (slash == std::string::npos ? "." + target_ : target_.substr(0, slash + 1) + "." + target_.substr(slash + 1)) +
                                ".tessarix-" + std::to_string(getpid()) + "-";
     int error = EEXIST;
     // An older file of that name steps aside under a hidden name, the new one takes the
@@ -191,25 +261,25 @@ std::string OutputFile::commit() {
     // queue behind each other on the disk for it.
     for (unsigned attempt = 0; attempt < 8 && error == EEXIST; ++attempt) {
         struct stat old{};
-        if (lstat(path_.c_str(), &old) != 0) {
-            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) == 0) return "";
+        if (lstat(target_.c_str(), &old) != 0) {
+            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) return "";
             error = errno;
             continue;
         }
-        if (!S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
+        if (!S_ISREG(old.st_mode)) {
             error = S_ISDIR(old.st_mode) ? EISDIR : EEXIST;
             break;
         }
         const std::string aside = hidden + std::to_string(attempt);
-        if (std::rename(path_.c_str(), aside.c_str()) != 0) {
+        if (std::rename(target_.c_str(), aside.c_str()) != 0) {
             error = errno == ENOENT ? EEXIST : errno;  // gone meanwhile: the name is free
             continue;
         }
-        const bool named = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        const bool named = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0;
         error = named ? 0 : errno;
         // The old file goes; it comes back if the new one could not take its name,
         // unless the name was taken meanwhile.
-        if (!named) static_cast<void>(::link(aside.c_str(), path_.c_str()));
+        if (!named) static_cast<void>(::link(aside.c_str(), target_.c_str()));
         ::unlink(aside.c_str());
         if (named) return "";
     }
@@ -226,6 +296,23 @@ std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& 
 bool isDirectory(const std::string& path) {
     struct stat st{};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool namesStandardOutput(const std::string& path) {
+    bool found = false;
+    followLinks(path, &found);
+    return found;
+}
+
+bool isDeviceOrPipe(const std::string& path) {
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat sa{}, sb{};
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && S_ISREG(sa.st_mode) && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 std::string makeFolder(const std::string& path) {

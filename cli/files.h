@@ -27,8 +27,10 @@ std::string readWholeFile(const std::string& path, FileBytes& out);
 
 // A file that appears only when complete: written without a name (or under a hidden
 // temporary one) beside `path` and given its name by commit(); until then, or when the
-// object goes without a commit, nothing of it can be seen. "-" is standard output
-// (`stdoutFd`), which gets the bytes only at commit(), all at once.
+// object goes without a commit, nothing of it can be seen. A symbolic link's target is
+// replaced the same way, the link kept. "-" is standard output (`stdoutFd`), and a
+// device or a named pipe is written straight: they get the bytes only at commit(), all
+// at once.
 class OutputFile {
 public:
     OutputFile(std::string path, int stdoutFd) : path_(std::move(path)), stdoutFd_(stdoutFd) {}
@@ -46,7 +48,10 @@ public:
 private:
     std::string fault(int error) const;
     void flush();
+    bool holdsAll() const { return path_ == "-" || direct_; }
     std::string path_;
+    std::string target_;        // the file to replace: path_ with its links followed
+    bool direct_ = false;       // a device or a pipe, written through fd_
     int stdoutFd_;
     int fd_ = -1;
     bool unnamed_ = false;      // O_TMPFILE: named by a link
@@ -59,6 +64,12 @@ private:
 std::string writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes, int stdoutFd);
 
 bool isDirectory(const std::string& path);
+// Whether the path names an existing device, pipe or socket (through its links).
+bool isDeviceOrPipe(const std::string& path);
+// Whether the path is standard output by another name (/dev/stdout, or a link to it).
+bool namesStandardOutput(const std::string& path);
+// Whether both paths name one existing file (through links, hard or symbolic).
+bool sameFile(const std::string& a, const std::string& b);
 // Makes the folder and the ones above it; "" or the fault.
 std::string makeFolder(const std::string& path);
 // "a/b/name.png" -> "name"; "-" -> "stdin".

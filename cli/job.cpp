@@ -34,7 +34,8 @@ bool needsWorkFolder(const RunSettings& run, const FileBytes* input) {
     return run.conversion.kind->format != 0 || !run.patternPath.empty() || !input || (!input->empty() && (*input)[0] == 0x0A);
 }
 
-std::string runJob(const Job& job, const RunSettings& run, int stdoutFd, FileBytes* input) {
+std::string runJob(const Job& job, const RunSettings& run, int stdoutFd, FileBytes* input, std::string* warning) {
+    if (!job.refused.empty()) return job.refused;
     ConversionSettings s = run.conversion;
     if (!run.patternPath.empty()) {
         if (std::string fault = loadPattern(run.patternPath); !fault.empty()) return fault;
@@ -46,13 +47,14 @@ std::string runJob(const Job& job, const RunSettings& run, int stdoutFd, FileByt
     if (input) std::swap(bytes, *input);
     else if (std::string fault = readWholeFile(job.input, bytes); !fault.empty()) return fault;
     Picture picture;
-    if (std::string fault = readPicture(bytes, picture); !fault.empty()) return fault;
+    if (std::string fault = readPicture(bytes, picture, run.reading); !fault.empty()) return fault;
     // The picture may keep the file's bytes (its samples lie in them); nothing else does.
     bytes = FileBytes{};
     // The output is made straight into its file, which appears only when all is done.
     OutputFile out(job.output, stdoutFd);
     if (std::string fault = out.open(); !fault.empty()) return fault;
     const Conversion c = convertPicture(picture, s, [&out](const uint8_t* data, std::size_t n) { out.write(data, n); });
+    if (warning) *warning = c.warning;
     if (!c.fault.empty()) return c.fault;
     if (s.reveal)
         if (std::string fault = writeWholeFile(job.reveal, c.reveal, stdoutFd); !fault.empty()) return fault;

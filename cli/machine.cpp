@@ -1,6 +1,7 @@
 #include "cli/machine.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,9 +35,54 @@ void clearPcSettings() {
     for (const std::string& n : names) unsetenv(n.c_str());
 }
 
+// The work folder's name where a signal handler can reach it without allocating.
+char workPath[4096] = {};
+
+// Only calls a signal handler may make: the folder's files, then the folder.
+void removeWorkFolderNow() {
+    if (!workPath[0]) return;
+    const int d = ::open(workPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d >= 0) {
+        for (bool removed = true; removed;) {
+            removed = false;
+            lseek(d, 0, SEEK_SET);
+            alignas(8) char buffer[4096];
+            long n = 0;
+            while ((n = getdents64(d, reinterpret_cast<struct dirent*>(buffer), sizeof buffer)) > 0)
+                for (long at = 0; at < n;) {
+                    const auto* e = reinterpret_cast<const struct dirent*>(buffer + at);
+                    const bool dots = e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0));
+                    if (!dots && unlinkat(d, e->d_name, 0) == 0) removed = true;
+                    at += e->d_reclen;
+                }
+        }
+        ::close(d);
+    }
+    rmdir(workPath);
+    workPath[0] = 0;
+}
+
+// A run stopped from outside takes its work folder with it, then ends as the signal
+// would have ended it.
+void onStopSignal(int signal) {
+    removeWorkFolderNow();
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
 }  // namespace
 
 std::string startMachine(const char* argv0, bool workFolderNeeded) {
+    // A stop signal waits until the folder is made and the handler that removes it is
+    // in place.
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, signal);
+    sigprocmask(SIG_BLOCK, &stops, &before);
+    struct Unblock {
+        sigset_t* mask;
+        ~Unblock() { sigprocmask(SIG_SETMASK, mask, nullptr); }
+    } unblock{&before};
     std::string driveC;
     if (workFolderNeeded) {
         const char* tmp = std::getenv("TMPDIR");
@@ -46,6 +92,7 @@ std::string startMachine(const char* argv0, bool workFolderNeeded) {
         if (!mkdtemp(name.data()))
             return "cannot make a work folder in " + pattern.substr(0, pattern.rfind('/')) + ": " + std::strerror(errno);
         driveC = work = name.data();
+        if (work.size() < sizeof workPath) std::memcpy(workPath, work.c_str(), work.size() + 1);
     } else {
         char self[4096];
         const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -62,6 +109,12 @@ std::string startMachine(const char* argv0, bool workFolderNeeded) {
     // A command stops at Ctrl-C, unlike the workshop, which ignores it.
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGQUIT, SIG_DFL);
+    if (workPath[0]) {
+        struct sigaction stop{};
+        stop.sa_handler = onStopSignal;
+        sigfillset(&stop.sa_mask);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &stop, nullptr);
+    }
     dosProgramPath = dos::program_argv0();
     programPath = dosProgramPath.c_str();
     setConfigDefaults(config);
@@ -74,14 +127,13 @@ std::string startMachine(const char* argv0, bool workFolderNeeded) {
 void stopMachine() {
     close_video();
     if (work.empty()) return;
-    if (DIR* d = opendir(work.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                unlink((work + "/" + e->d_name).c_str());
-        closedir(d);
-    }
-    rmdir(work.c_str());
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, signal);
+    sigprocmask(SIG_BLOCK, &stops, &before);
+    removeWorkFolderNow();
     work.clear();
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 const std::string& workFolder() { return work; }

@@ -10,6 +10,7 @@
 
 #include "cli/batch.h"
 #include "cli/files.h"
+#include "cli/memory_need.h"
 #include "cli/options.h"
 #include "cli/output_kinds.h"
 
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
     if (standardInputs > 1) return usage("standard input can be read only once");
 
     const bool toStdout = o.output == "-";
+    // As compressors do: a picture's bytes are no use on a terminal.
+    if ((toStdout || namesStandardOutput(o.output)) && isatty(STDOUT_FILENO))
+        return usage("will not write a picture to a terminal; redirect standard output (> out.png) or give -o FILE");
     const bool folder = !toStdout && (o.inputs.size() > 1 || o.output.back() == '/' || isDirectory(o.output));
     if (toStdout && o.inputs.size() > 1) return usage("several pictures cannot all go to standard output; give -o DIR/");
     const OutputKind* kind = nullptr;
@@ -62,6 +66,8 @@ int main(int argc, char** argv) {
         kind = outputKindNamed("png");
     } else {
         kind = outputKindForFile(o.output);
+        // A device or a pipe has no extension to tell: PNG, as for standard output.
+        if (!kind && (isDeviceOrPipe(o.output) || namesStandardOutput(o.output))) kind = outputKindNamed("png");
         if (!kind) return usage("cannot tell the format from '" + o.output + "'; give --format (tessarix --formats lists them)");
     }
     const bool revealFolder = !o.reveal.empty() && o.reveal != "-" &&
@@ -82,6 +88,18 @@ int main(int argc, char** argv) {
         }
         jobs.push_back(j);
     }
+    // An output that is one of the inputs (or the pattern) would lose that file: such a
+    // job is refused before anything is written; the others go on.
+    std::vector<std::string> readFrom = o.inputs;
+    if (!o.pattern.empty()) readFrom.push_back(o.pattern);
+    for (Job& j : jobs)
+        for (const std::string* path : {&j.output, &j.reveal})
+            if (j.refused.empty() && !path->empty() && *path != "-")
+                for (const std::string& in : readFrom)
+                    if (in != "-" && sameFile(*path, in)) {
+                        j.refused = "the output " + *path + " is the file " + in + " itself; nothing was written";
+                        break;
+                    }
     if (folder)
         if (std::string fault = makeFolder(o.output); !fault.empty()) return usage(fault);
     if (revealFolder)
@@ -97,6 +115,8 @@ int main(int argc, char** argv) {
     s.fusionDots = o.fusionDots;
     s.scaleToFit = o.scaleToFit;
     s.depth = o.depth;
+    s.depthFraction = o.depthFraction;
+    run.reading = static_cast<Reading>(o.reading);
     s.relative = o.relative;
     s.quantumShift = o.quantumShift;
     s.levels = o.levels;
@@ -107,7 +127,14 @@ int main(int argc, char** argv) {
 
     // One file needs no workers, nor the count of cores, which is read from a file.
     const long cores = o.jobs || jobs.size() == 1 ? 1 : sysconf(_SC_NPROCESSORS_ONLN);
-    const int workers = o.jobs ? o.jobs : static_cast<int>(cores > 0 ? cores : 1);
+    int workers = o.jobs ? o.jobs : static_cast<int>(cores > 0 ? cores : 1);
+    // No more at once than the memory holds: large pictures would otherwise push the
+    // machine into swap or the out-of-memory killer.
+    if (workers > 1 && jobs.size() > 1) {
+        std::vector<uint64_t> needs;
+        for (const Job& j : jobs) needs.push_back(j.input == "-" ? 0 : memoryNeed(j.input));
+        workers = workersThatFit(workers, availableMemory(), needs);
+    }
     const bool progress = !o.quiet && jobs.size() > 1 && isatty(STDERR_FILENO);
     return runBatch(jobs, run, workers, progress, argv[0]);
 }

@@ -1,7 +1,9 @@
 #include "cli/options.h"
 
 #include <array>
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -72,6 +74,17 @@ std::optional<std::string> levels(Options& o, const std::string& v) {
     return std::nullopt;
 }
 
+std::optional<std::string> depthFraction(Options& o, const std::string& v) {
+    // strtod rather than from_chars: the browser build's C++ library reads no floating
+    // point with from_chars; the program never sets a locale, so '.' is the point.
+    char* end = nullptr;
+    const double f = v.empty() || std::isspace(static_cast<unsigned char>(v[0])) ? 0 : std::strtod(v.c_str(), &end);
+    if (v.empty() || !end || *end != 0 || !(f > 0 && f < 1))
+        return "--depth-fraction must be a number between 0 and 1 (such as 0.25), not '" + v + "'";
+    o.depthFraction = f;
+    return std::nullopt;
+}
+
 std::optional<std::string> size(Options& o, const std::string& v) {
     const std::size_t x = v.find_first_of("xX");
     long long w = 0, h = 0;
@@ -94,8 +107,8 @@ std::optional<std::string> flag(bool& b) {
     return std::nullopt;
 }
 
-const std::array<OptionRow, 20>& optionRows() {
-    static const std::array<OptionRow, 20> rows = {{
+const std::array<OptionRow, 23>& optionRows() {
+    static const std::array<OptionRow, 23> rows = {{
         // long name, short name, takes a value, what it sets
         {"output", 'o', true, [](Options& o, const std::string& v) { o.output = v; return std::optional<std::string>(); }},
         {"format", 'f', true, [](Options& o, const std::string& v) { o.format = v; return std::optional<std::string>(); }},
@@ -108,6 +121,9 @@ const std::array<OptionRow, 20>& optionRows() {
         {"fusion-dots", 0, false, [](Options& o, const std::string&) { return flag(o.fusionDots); }},
         {"scale-to-fit", 0, false, [](Options& o, const std::string&) { return flag(o.scaleToFit); }},
         {"depth", 'd', true, [](Options& o, const std::string& v) { return intOption(v, 1, 255, "--depth", o.depth); }},
+        {"depth-fraction", 0, true, depthFraction},
+        {"level-picture", 0, false, [](Options& o, const std::string&) { o.reading = 1; return std::optional<std::string>(); }},
+        {"depth-map", 0, false, [](Options& o, const std::string&) { o.reading = 0; return std::optional<std::string>(); }},
         {"map", 0, true, map},
         {"quantum", 0, true, quantum},
         {"levels", 0, true, levels},
@@ -174,6 +190,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& o) {
         }
         if (auto fault = row->set(o, value.value_or(""))) return fault;
     }
+    if (o.depth && o.depthFraction > 0) return "--depth and --depth-fraction both set the depth; give one of them";
     return std::nullopt;
 }
 
@@ -183,14 +200,17 @@ Turn depth maps into single-image random-dot stereograms with the engine of
 Tessarix Workshop, and write them as PNG or in any of the workshop's printer
 and file formats.
 
-INPUT is a PNG, PGM, PPM or PCX picture; '-' reads standard input. A grey or
-colour picture is a depth map: light is near. A picture of colour numbers (a
-palette PNG, a PCX picture) is a level picture: each colour number goes through
-the colour-to-level map, as in the workshop.
+INPUT is a PNG, PGM, PPM, PCX, JPEG or TIFF picture; '-' reads standard input.
+A grey or colour picture is a depth map: light is near. A picture of colour
+numbers (a palette PNG of at most 16 colours, a PCX picture in one of the
+workshop's layouts) is a level picture: each colour number goes through the
+colour-to-level map, as in the workshop. A palette of more than 16 colours
+and the PCX kinds of today's programs (8 bits, 24 bits) are depth maps.
 
 Output:
   -o, --output FILE|DIR  where to write; '-' is standard output; with several
-                         inputs a folder, which gets NAME.EXT for each
+                         inputs a folder, which gets NAME.EXT for each; an
+                         output that is one of the inputs is refused
   -f, --format NAME      the output format; by default from the extension of
                          FILE (png for a folder); --formats lists them
       --reveal FILE|DIR  also write the depth read back from the stereogram,
@@ -204,14 +224,22 @@ Stereogram:
       --scale-to-fit     printer formats: scale the picture to the page
 Depth maps:
       --invert           dark is near
-  -d, --depth N          use at most N levels of depth
+      --depth-fraction F the share (0 < F < 1) of the background's separation
+                         the nearest point loses; default 0.25, so the nearest
+                         point keeps 3/4 of it (netpbm's pamstereogram -depth D
+                         is F = D / (2 - D): its default 1/3 is F = 0.2)
+  -d, --depth N          use N levels of depth instead, at most what the strip
+                         allows (S / quantum - 1)
       --size WxH         scale the map to W x H pixels first
+      --depth-map        read a palette or PCX picture as a depth map too
 Level pictures:
+      --level-picture    read a grey picture's values as colour numbers 0..15
       --map absolute|relative   how colour numbers become levels
       --quantum 1|2|4|8  pixels of shift for one level
       --levels A,B,...   the level of colour 0, 1, ... (up to 16)
 Running:
-  -j, --jobs N           convert N files at once (default: one a core)
+  -j, --jobs N           convert N files at once (default: one a core, no more
+                         than the memory holds)
   -q, --quiet            no progress bar
   -h, --help             show this help and exit
       --formats          list the output formats and exit
@@ -221,7 +249,8 @@ A picture of one of the workshop's screen sizes (320x200, 640x200, 640x350,
 640x480, 720x348) is converted on that screen and gives the same bytes as the
 workshop. Other sizes are converted at their own size for PNG (at most
 3200x2400; larger ones are made smaller) and fitted into the 640x480 screen for
-the workshop's formats.
+the workshop's formats. A picture takes at least three strips across: a narrow
+one gets the widest strip that fits.
 
 Exit status: 0 when every file was converted, 1 when some file failed (one
 line each on standard error; the others are still converted), 2 for bad usage.

@@ -19,6 +19,8 @@ struct Options {
     bool fusionDots = false;
     bool scaleToFit = false;          // "Scale to fit on page" of the printer formats
     int depth = 0;                    // cap on the number of depth levels; 0: none
+    double depthFraction = 0;         // share of the far separation the nearest point loses; 0: the default
+    int reading = -1;                 // 1 --level-picture, 0 --depth-map, -1 by the picture's kind
     int relative = -1;                // --map: 1 relative, 0 absolute, -1 the mode's default
     int quantumShift = -1;            // --quantum 1, 2, 4, 8 as 0..3; -1 the default
     std::vector<int> levels;          // --levels: colour 0, 1, ... (the rest keep theirs)

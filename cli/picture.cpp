@@ -1,5 +1,6 @@
 #include "cli/picture.h"
 
+#include <algorithm>
 #include <cstring>
 
 uint8_t* Samples::makeBytes(std::size_t count) {
@@ -41,11 +42,35 @@ std::string checkPictureSize(uint64_t width, uint64_t height) {
     return "";
 }
 
-std::string readPicture(const FileBytes& bytes, Picture& into) {
+std::string greyAsColourNumbers(Picture& p) {
+    if (p.kind == Picture::Kind::indexed) return "";
+    if (p.kind != Picture::Kind::grey)
+        return "--level-picture needs a picture of colour numbers (a palette, a grey picture or a PCX picture), not a colour one";
+    uint16_t highest = 0;
+    for (std::size_t i = 0; i < p.samples.size(); ++i) highest = std::max(highest, p.samples[i]);
+    if (highest > 15)
+        return "as a level picture it uses colour number " + std::to_string(highest) + "; colour numbers stop at 15";
+    Picture out;
+    out.kind = Picture::Kind::indexed;
+    out.width = p.width;
+    out.height = p.height;
+    uint8_t* n = out.samples.makeBytes(p.sampleCount());
+    for (std::size_t i = 0; i < p.samples.size(); ++i) n[i] = static_cast<uint8_t>(p.samples[i]);
+    p = std::move(out);
+    return "";
+}
+
+std::string readPicture(const FileBytes& bytes, Picture& into, Reading reading) {
     static constexpr uint8_t png_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.empty()) return "the file is empty";
-    if (bytes.size() >= 8 && std::memcmp(bytes.data(), png_signature, 8) == 0) return readPng(bytes, into);
-    if (bytes.size() >= 2 && bytes[0] == 'P' && std::strchr("2356", bytes[1]) && bytes[1] != 0) return readPnm(bytes, into);
-    if (bytes[0] == 0x0A) return readPcx(bytes, into);
-    return "not a PNG, PGM, PPM or PCX picture";
+    std::string fault = "not a PNG, PGM, PPM, PCX, JPEG or TIFF picture";
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), png_signature, 8) == 0) fault = readPng(bytes, into, reading);
+    else if (bytes.size() >= 2 && bytes[0] == 'P' && std::strchr("2356", bytes[1]) && bytes[1] != 0) fault = readPnm(bytes, into);
+    else if (bytes[0] == 0x0A) fault = readPcx(bytes, into, reading);
+    else if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) fault = readJpeg(bytes, into);
+    else if (bytes.size() >= 4 && ((bytes[0] == 'I' && bytes[1] == 'I' && (bytes[2] == 42 || bytes[2] == 43) && bytes[3] == 0) ||
+                                   (bytes[0] == 'M' && bytes[1] == 'M' && bytes[2] == 0 && (bytes[3] == 42 || bytes[3] == 43))))
+        fault = readTiff(bytes, into);
+    if (fault.empty() && reading == Reading::levelPicture) fault = greyAsColourNumbers(into);
+    return fault;
 }

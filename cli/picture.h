@@ -59,12 +59,24 @@ struct Picture {
 constexpr int max_picture_side = 16384;
 constexpr uint64_t max_picture_pixels = uint64_t{1} << 26;
 
-// Reads a PNG, PGM/PPM or PCX picture from its bytes; gives back a fault line, or ""
-// when `into` holds the picture.
-std::string readPicture(const FileBytes& bytes, Picture& into);
-std::string readPng(const FileBytes& bytes, Picture& into);
+// How a picture is taken: by its kind (a palette of up to 16 colours and the
+// workshop's PCX kinds are level pictures, everything else a depth map), or forced.
+enum class Reading { byKind = -1, depthMap = 0, levelPicture = 1 };
+
+// Reads a PNG, PGM/PPM, PCX, JPEG or TIFF picture from its bytes; gives back a fault
+// line, or "" when `into` holds the picture.
+std::string readPicture(const FileBytes& bytes, Picture& into, Reading reading = Reading::byKind);
+std::string readPng(const FileBytes& bytes, Picture& into, Reading reading);
 std::string readPnm(const FileBytes& bytes, Picture& into);
-std::string readPcx(const FileBytes& bytes, Picture& into);
+std::string readPcx(const FileBytes& bytes, Picture& into, Reading reading);
+std::string readJpeg(const FileBytes& bytes, Picture& into);
+std::string readTiff(const FileBytes& bytes, Picture& into);
+
+// Colour numbers 0..15 out of a grey picture (--level-picture); "" or the fault.
+std::string greyAsColourNumbers(Picture& p);
+
+// The grey (Rec. 601 lightness) of a colour, 0..255.
+inline uint8_t greyOf(uint32_t r, uint32_t g, uint32_t b) { return static_cast<uint8_t>((299u * r + 587u * g + 114u * b + 500u) / 1000u); }
 
 // "" when the size may be read, else the fault.
 std::string checkPictureSize(uint64_t width, uint64_t height);

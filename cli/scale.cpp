@@ -59,33 +59,49 @@ Picture scaledPicture(const Picture& p, int width, int height) {
     if (p.kind == Picture::Kind::indexed) return nearest(p, width, height);
     const int ch = p.channels();
     const Taps across = tapsFor(p.width, width), down = tapsFor(p.height, height);
-    // Rows first: the source's rows at the new width.
-    std::vector<double> wide(static_cast<std::size_t>(width) * static_cast<std::size_t>(p.height) * static_cast<std::size_t>(ch));
-    for (int y = 0; y < p.height; ++y)
+    // Rows first: the source's rows at the new width, each made once and kept while the
+    // output rows need it (the few rows of one output row, never the whole picture: at
+    // 8192 rows of colour that would be 600 MB).
+    const std::size_t rowSamples = static_cast<std::size_t>(width) * static_cast<std::size_t>(ch);
+    std::size_t mostTaps = 1;
+    for (const std::vector<Tap>& t : down) mostTaps = std::max(mostTaps, t.size());
+    const int kept_rows = static_cast<int>(mostTaps);  // all the rows of one output row
+    std::vector<double> kept(rowSamples * kept_rows);
+    std::vector<int> keptRow(kept_rows, -1);
+    auto wideRow = [&](int y) -> const double* {
+        double* row = kept.data() + static_cast<std::size_t>(y % kept_rows) * rowSamples;
+        if (keptRow[static_cast<std::size_t>(y % kept_rows)] == y) return row;
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < ch; ++c) {
                 double sum = 0;
                 for (const Tap& t : across[static_cast<std::size_t>(x)]) sum += t.weight * p.at(t.index, y, c);
-                wide[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * static_cast<std::size_t>(ch) + static_cast<std::size_t>(c)] = sum;
+                row[static_cast<std::size_t>(x) * static_cast<std::size_t>(ch) + static_cast<std::size_t>(c)] = sum;
             }
+        keptRow[static_cast<std::size_t>(y % kept_rows)] = y;
+        return row;
+    };
     Picture out = p;
     out.width = width;
     out.height = height;
     const bool sixteen = p.maxValue > 255;
     uint16_t* words = sixteen ? out.samples.makeWords(out.sampleCount()) : nullptr;
     uint8_t* bytes = sixteen ? nullptr : out.samples.makeBytes(out.sampleCount());
-    for (int y = 0; y < height; ++y)
+    std::vector<const double*> rows;
+    for (int y = 0; y < height; ++y) {
+        rows.clear();
+        for (const Tap& t : down[static_cast<std::size_t>(y)]) rows.push_back(wideRow(t.index));
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < ch; ++c) {
                 double sum = 0;
-                for (const Tap& t : down[static_cast<std::size_t>(y)])
-                    sum += t.weight * wide[(static_cast<std::size_t>(t.index) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * static_cast<std::size_t>(ch) + static_cast<std::size_t>(c)];
+                const std::size_t at = static_cast<std::size_t>(x) * static_cast<std::size_t>(ch) + static_cast<std::size_t>(c);
+                for (std::size_t k = 0; k < rows.size(); ++k) sum += down[static_cast<std::size_t>(y)][k].weight * rows[k][at];
                 const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
                                           static_cast<std::size_t>(ch) + static_cast<std::size_t>(c);
                 const long v = std::clamp(std::lround(sum), 0L, static_cast<long>(p.maxValue));
                 if (sixteen) words[i] = static_cast<uint16_t>(v);
                 else bytes[i] = static_cast<uint8_t>(v);
             }
+    }
     return out;
 }
 

@@ -92,6 +92,9 @@ int writeDrawingFile() {
         ok = dos::fwrite(tail, 1, 2, f) == 2;
     }
     if (dos::fclose(f) != 0) ok = false;
+    // A file that did not get the whole drawing is no drawing: it goes, and the older
+    // file of that name (kept until now) stays.
+    if (!ok) dos::remove(editor.drawingPath);
     return ok ? save_done : save_not_written;
 }
 

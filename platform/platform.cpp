@@ -20,29 +20,33 @@
 namespace platform {
 namespace {
 
-struct sigaction saved_sigint{}, saved_sigquit{};
+struct sigaction saved_sigint{}, saved_sigquit{}, saved_sigxfsz{};
 termios saved_terminal{};
 bool terminal_saved = false;
 bool switched_off = false;
 
-// Ctrl-C and Ctrl-\ do nothing while the program runs, as its own hooks leave them.
-void ignore_break_signals() {
+// Ctrl-C and Ctrl-\ do nothing while the program runs, as its own hooks leave them. A
+// host file-size limit is a full disk: the write fails and the program goes on.
+void ignore_signals() {
     struct sigaction ignore{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &saved_sigint);
     sigaction(SIGQUIT, &ignore, &saved_sigquit);
+    sigaction(SIGXFSZ, &ignore, &saved_sigxfsz);
 }
 
 void switch_off() {
     if (switched_off) return;
     switched_off = true;
+    dos::end_files();
     host::stop();
     serial::close_ports();
     bios::stop();
     if (terminal_saved) tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_terminal);
     sigaction(SIGINT, &saved_sigint, nullptr);
     sigaction(SIGQUIT, &saved_sigquit, nullptr);
+    sigaction(SIGXFSZ, &saved_sigxfsz, nullptr);
 }
 
 // The platform's exit processing: it was registered first, so it runs last.
@@ -82,7 +86,7 @@ std::vector<std::string> start(int argc, char** argv) {
     bios::start();
     serial::open_ports();
     mouse_driver::install();
-    ignore_break_signals();
+    ignore_signals();
     std::atexit(at_exit);
 
     std::vector<std::string> args;

@@ -10,7 +10,7 @@
 namespace platform {
 
 // Reads the settings, sets up the heap, DOS, BIOS, ports, mouse and video, opens the
-// host and ignores SIGINT and SIGQUIT. Returns the program's DOS command line: argv[0]
+// host and ignores SIGINT, SIGQUIT and SIGXFSZ. Returns the program's DOS command line: argv[0]
 // is the DOS path of the program file ("" below DOS 3.0), the rest is the host's
 // arguments unchanged. The platform's own exit processing is registered with atexit
 // here, so it runs after everything the program registers later.

@@ -58,6 +58,13 @@ int fflush(File* f);                               // null: every open stream
 int fclose(File* f);                               // nonzero when any write failed
 bool remove(const char* path);                     // true when done
 bool rename(const char* from, const char* to);     // within one drive; never replaces
+// A file created or emptied is written beside its name and takes the name only once the
+// program is done with it. settle_files gives every file closed after a clean writing
+// its name (the virtual PC calls it whenever the program waits); end_files does so at
+// the end of the run and drops the files still open or whose writing failed, leaving
+// the older files as they were.
+void settle_files();
+void end_files();
 
 // ----- drives and directories --------------------------------------------------------
 int current_drive();                    // 0 = A:

@@ -7,6 +7,7 @@
 
 #include "platform/dos/dos_call.h"
 #include "platform/dos/locate.h"
+#include "platform/dos/pending_files.h"
 
 namespace dos {
 
@@ -39,7 +40,12 @@ bool remove(const char* path) {
             Location at;
             HostEntry e;
             if (uint16_t code = find_named(path, at, e)) return fail(call, code, at.drive);
-            if (e.is_dir || e.read_only) return fail(call, err_access_denied, at.drive);
+            // A device is no file of the disk: DOS refuses to delete it.
+            if (e.is_dir || e.read_only || e.system) return fail(call, err_access_denied, at.drive);
+            if (Pending* p = pending_at(at.host_dir, e.host_name)) {
+                remove_pending(*p);
+                return true;
+            }
             if (::unlink(join(at.host_dir, e.host_name).c_str()) != 0)
                 return fail(call, dos_error_of(errno, true), at.drive);
             return true;
@@ -56,6 +62,11 @@ bool rename(const char* from, const char* to) {
             Location src, dst;
             HostEntry e;
             if (uint16_t code = find_named(from, src, e)) return fail(call, code, src.drive);
+            if (e.system) return fail(call, err_access_denied, src.drive);
+            Pending* p = pending_at(src.host_dir, e.host_name);
+            // A file being written whose rename failed keeps its data for the program's
+            // next step (deleting it, as a writer does) instead of taking its name.
+            if (p) p->held = true;
             if (uint16_t code = locate(to, Target::entry, dst)) return fail(call, code, dst.drive);
             if (dst.drive != src.drive) return fail(call, err_not_same_device, dst.drive);
             if (!plain_name(dst.name)) return fail(call, err_path_not_found, dst.drive);
@@ -69,6 +80,11 @@ bool rename(const char* from, const char* to) {
             struct stat st {};
             if (find_entry(entries, dst.name) || lstat(target.c_str(), &st) == 0)
                 return fail(call, err_access_denied, dst.drive);
+            if (p) {
+                if (!rename_pending(*p, dst.host_dir, name)) return fail(call, dos_error_of(errno, true), dst.drive);
+                p->held = false;
+                return true;
+            }
             if (::rename(join(src.host_dir, e.host_name).c_str(), target.c_str()) != 0)
                 return fail(call, dos_error_of(errno, true), dst.drive);
             return true;

@@ -5,13 +5,23 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/dos/dos_call.h"
 #include "platform/dos/locate.h"
+#include "platform/dos/pending_files.h"
 
 namespace dos::detail {
 namespace {
+
+int open_retrying(const std::string& path, int flags) {
+    int fd;
+    do fd = ::open(path.c_str(), flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
 
 int open_flags(const OpenMode& mode) {
     int flags = mode.read && mode.write ? O_RDWR : mode.write ? O_WRONLY : O_RDONLY;
@@ -37,21 +47,39 @@ int open_handle(const char* dos_path, const OpenMode& mode, int& drive_out) {
                 return fail(call, err_path_not_found, drive);
             std::vector<HostEntry> entries;
             if ((code = list(at, entries))) return fail(call, code, drive);
-            std::string host;
             int flags = open_flags(mode);
             if (const HostEntry* e = find_entry(entries, name)) {
                 if (!e->openable || (mode.write && e->read_only)) return fail(call, err_access_denied, drive);
-                host = join(at.host_dir, e->host_name);
+                std::string host = join(at.host_dir, e->host_name);
+                if (Pending* p = pending_at(at.host_dir, e->host_name)) {
+                    fd = reopen_pending(*p, flags);
+                } else if (mode.truncate && !e->system) {
+                    // Emptying a file is writing a new one beside it: the older one stays
+                    // until it is complete. Behind a link, the file the link leads to.
+                    struct stat st {};
+                    std::string final_path = host;
+                    char real[PATH_MAX];
+                    if (lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(host.c_str(), real))
+                        final_path = real;
+                    if (stat(final_path.c_str(), &st) != 0) return fail(call, dos_error_of(errno, true), drive);
+                    fd = start_pending(at.host_dir, e->host_name, final_path, flags, static_cast<int>(st.st_mode & 07777));
+                    // A file the user may write in a folder where nothing can be created
+                    // is written in place, as before: refusing the save would be worse.
+                    if (fd < 0 && (errno == EACCES || errno == EPERM)) fd = open_retrying(host, flags);
+                } else {
+                    fd = open_retrying(host, flags);
+                }
             } else {
                 if (mode.must_exist) return fail(call, err_file_not_found, drive);
                 std::string created = creation_name(name);
                 if (created.empty()) return fail(call, err_path_not_found, drive);
-                host = join(at.host_dir, created);
+                std::string host = join(at.host_dir, created);
                 // Never through a name DOS cannot see (a link out of the drive).
-                flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
+                struct stat st {};
+                if (lstat(host.c_str(), &st) == 0) return fail(call, dos_error_of(EEXIST, true), drive);
+                // A new file too appears only when complete: a killed run leaves no half file.
+                fd = start_pending(at.host_dir, created, host, flags, -1);
             }
-            do fd = ::open(host.c_str(), flags, 0666);
-            while (fd < 0 && errno == EINTR);
             if (fd < 0) return fail(call, dos_error_of(errno, mode.write), drive);
             call.ax = static_cast<uint16_t>(fd);
             return true;
@@ -61,6 +89,7 @@ int open_handle(const char* dos_path, const OpenMode& mode, int& drive_out) {
     drive_out = work.drive;
     if (!ok && work.fd >= 0) {
         // A hook failed a call that had worked: the handle is not the program's.
+        note_close(work.fd, false);
         ::close(work.fd);
         return -1;
     }
@@ -106,8 +135,10 @@ long write_handle(int fd, int drive, const void* buffer, std::size_t n) {
                 if (w < 0 && errno == EINTR) continue;
                 // A full disk is no error to DOS: it writes what fits and says how much.
                 if (w == 0 || errno == ENOSPC || errno == EFBIG || errno == EDQUOT) break;
+                note_short_write(fd);
                 return fail(call, dos_error_of(errno, true), drive);
             }
+            if (done < n) note_short_write(fd);
             put = static_cast<long>(done);
             call.ax = static_cast<uint16_t>(done);
             return true;
@@ -139,12 +170,18 @@ bool close_handle(int fd, int drive) {
         bool closed = false;
         bool operator()(Call& call) {
             closed = true;  // Linux frees the descriptor even when close reports an error
-            if (::close(fd) != 0 && errno != EINTR) return fail(call, dos_error_of(errno, true), drive);
+            const bool ok = ::close(fd) == 0 || errno == EINTR;
+            const int error = errno;
+            note_close(fd, ok);
+            if (!ok) return fail(call, dos_error_of(error, true), drive);
             return true;
         }
     } work{fd, drive};
     bool ok = run_call(work);
-    if (!work.closed) ::close(fd);  // a hook that failed the call must not leak the handle
+    if (!work.closed) {  // a hook that failed the call must not leak the handle
+        note_close(fd, true);
+        ::close(fd);
+    }
     return ok;
 }
 

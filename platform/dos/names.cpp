@@ -14,6 +14,8 @@
 #include <set>
 #include <tuple>
 
+#include "platform/dos/pending_files.h"
+
 namespace dos::detail {
 namespace {
 
@@ -191,11 +193,16 @@ bool list_folder(const std::string& host_dir, const std::string& root, std::vect
     errno = 0;
     while (dirent* d = readdir(dir.get())) {
         if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
+        if (is_pending_data(host_dir, d->d_name)) {
+            errno = 0;
+            continue;
+        }
         HostEntry e;
         if (describe(host_dir, d->d_name, root, e)) out.push_back(std::move(e));
         errno = 0;
     }
     if (errno != 0) return false;
+    overlay_pending(host_dir, out);
     assign_dos_names(host_dir, out);
     return true;
 }

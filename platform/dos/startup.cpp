@@ -8,6 +8,7 @@
 #include "platform/dos/dos_call.h"
 #include "platform/dos/find_private.h"
 #include "platform/dos/locate.h"
+#include "platform/host/host.h"
 
 namespace dos {
 
@@ -109,10 +110,20 @@ std::string find_argv0(const char* host_argv0) {
 
 std::string init(const char* host_argv0) {
     reset_vectors();
+    // What an earlier start of the PC (a test's) finished takes its name first.
+    end_files();
+    // Whenever the program waits, what it finished writing meanwhile takes its name.
+    host::set_wait_handler(settle_files);
     forget_aliases();
     forget_searches();
     std::string problem = reset_drives();
     std::string path = find_argv0(host_argv0);
+    // Once the program file has its name: what a run killed or crashing left beside its
+    // files goes at the next start (in other folders when they are first looked at).
+    for (int d = 0; d < drive_count; ++d) {
+        std::vector<HostEntry> entries;
+        if (drive_mapped(d) && drive_status(d) == 0) list_folder(drive_root(d), drive_root(d), entries);
+    }
     argv0 = version_major() >= argv0_from_major ? path : "";
     return problem;
 }

@@ -27,6 +27,11 @@ bool opened = false;
 bool headless = true;
 std::optional<ScriptPlayer> player;
 void (*shutdown_handler)() = nullptr;
+void (*wait_handler)() = nullptr;
+
+void on_wait() {
+    if (wait_handler) wait_handler();
+}
 bool exit_marker_set = false;
 bool exiting = false;
 
@@ -124,6 +129,7 @@ void keep_text_screen() {
 }
 
 void set_shutdown_handler(void (*handler)()) { shutdown_handler = handler; }
+void set_wait_handler(void (*handler)()) { wait_handler = handler; }
 
 void power_off(int exit_code) {
     std::fflush(nullptr);
@@ -138,6 +144,7 @@ void wait_for_user() {
         exit_marker_set = true;
         std::atexit(mark_exiting);
     }
+    on_wait();
     backend->pump_events();
     backend->present();
     if (player) {
@@ -151,6 +158,7 @@ void wait_for_user() {
 }
 
 void wait_for_time() {
+    on_wait();
     backend->pump_events();
     backend->present();
     if (clock::is_virtual()) {
@@ -162,6 +170,7 @@ void wait_for_time() {
 }
 
 void delay_ms(uint32_t ms) {
+    on_wait();
     backend->pump_events();
     backend->present();
     if (clock::is_virtual()) {

@@ -25,6 +25,9 @@ void set_shutdown_handler(void (*handler)());
 // Ends the process at once, as switching the PC off would: standard streams flushed,
 // the shutdown handler run, no atexit processing.
 [[noreturn]] void power_off(int exit_code);
+// Runs at every wait of the program (for the user, for time, a delay): the work it
+// finished meanwhile is done with (DOS gives files being written their names).
+void set_wait_handler(void (*handler)());
 
 // ----- the two ways to wait (the DOS idle call) ----------------------------------
 // One turn of a loop waiting for the user (a key or a click). With a script, the next

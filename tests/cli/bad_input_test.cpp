@@ -31,7 +31,16 @@ struct UsageCase {
 TEST_F(Cli, BadUsageIsOneLineAndExitTwo) {
     dir.write("a.pgm", pgm(64, 64, [](int, int) { return 0; }));
     dir.write("b.pgm", pgm(64, 64, [](int, int) { return 0; }));
+    dir.write("screen.pgm", pgm(640, 480, [](int, int) { return 0; }));
+    dir.write("cga.pgm", pgm(320, 200, [](int, int) { return 0; }));
     const UsageCase cases[] = {
+        {{"screen.pgm", "-o", "x.png", "--strip", "48"}, "tessarix: screen.pgm: --strip 48 does not divide the 640-pixel screen"},
+        {{"screen.pgm", "-o", "x.tif", "--strip", "56"}, "does not divide"},
+        {{"cga.pgm", "-o", "x.png", "--strip", "24"}, "the 320-pixel screen; it takes 8, 16, 32, 40, 64, 80\n"},
+        {{"a.pgm", "-o", "x.png", "--depth-fraction", "1"}, "--depth-fraction must be a number between 0 and 1"},
+        {{"a.pgm", "-o", "x.png", "--depth-fraction", "0"}, "--depth-fraction must be"},
+        {{"a.pgm", "-o", "x.png", "--depth-fraction", "quarter"}, "--depth-fraction must be"},
+        {{"a.pgm", "-o", "x.png", "--depth", "5", "--depth-fraction", "0.3"}, "give one of them"},
         {{"a.pgm", "-o", "x.png", "--frobnicate"}, "unknown option --frobnicate"},
         {{"a.pgm", "-o", "x.png", "-Z"}, "unknown option -Z"},
         {{"a.pgm"}, "no output"},
@@ -54,7 +63,7 @@ TEST_F(Cli, BadUsageIsOneLineAndExitTwo) {
         EXPECT_EQ(run.exit_code, 2) << c.says;
         EXPECT_EQ(lines(run.err), 1) << run.err;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-        EXPECT_FALSE(exists("x.png") || exists("d")) << c.says;
+        EXPECT_FALSE(exists("x.png") || exists("x.tif") || exists("d")) << c.says;
     }
 }
 
@@ -77,7 +86,7 @@ TEST_F(Cli, ABatchGoesOnPastItsBadFiles) {
         const char* fault;
     };
     const Bad bad[] = {{"damaged.png", "damaged PNG"}, {"huge.png", "100000 x 100000"}, {"empty.pgm", "no pixels"},
-                       {"short.pgm", "ends early"}, {"broken.pcx", ""}, {"text.png", "not a PNG, PGM, PPM or PCX"},
+                       {"short.pgm", "ends early"}, {"broken.pcx", ""}, {"text.png", "not a PNG, PGM, PPM, PCX, JPEG or TIFF"},
                        {"missing.png", "cannot open"}, {"folder.pgm", "is a folder"}};
     std::vector<std::string> args = {"good1.pgm"};
     for (const Bad& b : bad) args.push_back(b.file);
@@ -131,6 +140,8 @@ TEST_F(Cli, ProgressBarOnlyOnATerminal) {
     const ProgramRun onTerminal = run_program({"/usr/bin/script", "-qec", command, "/dev/null"}, {}, dir.path());
     EXPECT_EQ(onTerminal.exit_code, 0);
     EXPECT_NE(onTerminal.out.find("3/3"), std::string::npos) << onTerminal.out;
+    // The bar leaves one line that sums the batch up.
+    EXPECT_NE(onTerminal.out.find("tessarix: 3 converted, 0 failed, "), std::string::npos) << onTerminal.out;
     const ProgramRun inPipe = tessarix({"p1.pgm", "p2.pgm", "p3.pgm", "-o", "quiet/"});
     EXPECT_EQ(inPipe.exit_code, 0);
     EXPECT_EQ(inPipe.err, "");
@@ -195,6 +206,25 @@ TEST_F(Cli, WritesThatFail) {
     EXPECT_EQ(lines(driver.err), 1) << driver.err;
     EXPECT_NE(driver.err.find("tessarix: a.pgm: the output could not be written"), std::string::npos) << driver.err;
     EXPECT_EQ(driver.out.size(), 0u);
+}
+
+// A picture is not written to a terminal (a hint says what to do instead, exit 2); a
+// reader that closes its pipe early ends the run without a word.
+TEST_F(Cli, TerminalsAndClosedPipes) {
+    dir.write("a.pgm", pgm(640, 480, [](int x, int) { return x % 256; }));
+    const std::string program = QMX_TESSARIX;
+    for (const char* output : {"-", "/dev/stdout"}) {
+        const ProgramRun onTerminal =
+            run_program({"/usr/bin/script", "-qec", program + " a.pgm -o " + output + "; echo status $?", "/dev/null"}, {}, dir.path());
+        EXPECT_NE(onTerminal.out.find("will not write a picture to a terminal"), std::string::npos) << onTerminal.out;
+        EXPECT_NE(onTerminal.out.find("status 2"), std::string::npos) << onTerminal.out;
+        EXPECT_EQ(onTerminal.out.find("PNG"), std::string::npos);
+    }
+    for (const char* args : {"a.pgm -o -", "a.pgm -o - --format tif", "a.pgm -o x.png --reveal -"}) {
+        const ProgramRun closed =
+            run_program({"/bin/sh", "-c", "'" + program + "' " + args + " | true"}, {}, dir.path());
+        EXPECT_EQ(closed.err, "") << args;
+    }
 }
 
 // One worker converts file after file to a driver's format: every one of them, each as

@@ -85,12 +85,12 @@ TEST_F(Cli, SeedAndInvert) {
     EXPECT_EQ(dir.read("inverted.png"), dir.read("a1.png"));
 }
 
-// --depth caps the levels; without it white is the highest level the strip allows,
-// (S >> q) - 2, whose dots repeat every 2 pixels.
+// --depth caps the levels; asked for more than the strip allows, white is the highest
+// level the strip allows, (S >> q) - 2, whose dots repeat every 2 pixels.
 TEST_F(Cli, DepthCapsTheLevels) {
     dir.write("map.pgm", pgm(640, 480, [](int x, int) { return x >= 200 && x < 500 ? 255 : 0; }));
     ASSERT_EQ(tessarix({"map.pgm", "-o", "capped.png", "--seed", "3", "--depth", "3"}).exit_code, 0);
-    ASSERT_EQ(tessarix({"map.pgm", "-o", "full.png", "--seed", "3"}).exit_code, 0);
+    ASSERT_EQ(tessarix({"map.pgm", "-o", "full.png", "--seed", "3", "--depth", "255"}).exit_code, 0);
     const std::optional<PngImage> capped = read_png(file("capped.png")), full = read_png(file("full.png"));
     ASSERT_TRUE(capped && full);
     const std::vector<uint8_t> dots = colourNumbers(*capped);

@@ -34,6 +34,7 @@ protected:
                 EXPECT_TRUE(buffers[ring - 1 - j] == strips[k - j]) << "strip " << k - j << " changed";
         }
         stereoPass.finish();
+        dos::settle_files();  // the pass waits next: the file takes its name
     }
 };
 
@@ -289,8 +290,8 @@ TEST_F(BitmapFiles, AFullDiskLeavesNoFileBehind) {
     }
 }
 
-// The folder turns read-only after the output was created: nothing can be renamed or
-// removed there, so the bit map is emptied and no temporary file made.
+// The folder turns read-only after the output was created: nothing can be created,
+// renamed or removed there any more, so the TIFF file cannot be made (message 3).
 TEST_F(BitmapFiles, AFolderThatTurnsReadOnly) {
     bootVga();
     drawPicture();
@@ -305,12 +306,16 @@ TEST_F(BitmapFiles, AFolderThatTurnsReadOnly) {
     const int code = inChild([&] {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 100;
         const FileRun r = convertTo(25, 0, "D:\\LOCKED.TIF", 7, 1, [] { ::chmod(folderPath.c_str(), 0555); }, 1);
-        return (r.error ? 1 : 0) | (r.messages == 1 && photographWas(0, 6) ? 2 : 0);
+        return (r.error ? 1 : 0) | (r.messages == 1 && photographWas(0, 3) ? 2 : 0);
     });
     ::chmod(out.c_str(), 0777);
+    // The bit map was written beside the name, and the TIFF file could not be created
+    // in the locked folder: no file is left under the name, none of the two halves.
     EXPECT_EQ(code, 2);
-    EXPECT_EQ(folder(), std::vector<std::string>{"LOCKED.TIF"});
-    EXPECT_EQ(read("LOCKED.TIF").size(), 0u);
+    // What the run could not remove from the locked folder goes at the next look at it.
+    dos::FindData found;
+    EXPECT_NE(dos::findfirst("D:\\*.*", &found, dos::attr_hidden | dos::attr_system), 0);
+    EXPECT_EQ(folder(), std::vector<std::string>{});
 }
 
 TEST_F(BitmapFiles, ConverterFailures) {

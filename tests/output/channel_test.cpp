@@ -320,6 +320,7 @@ TEST_F(ChannelTest, NumbersAndHexadecimalDigits) {
     EXPECT_EQ(writeNumberText(f, 480, " 640 scale"), 1);
     EXPECT_EQ(writeString(f, ""), 1);  // nothing to write is no failure
     ASSERT_EQ(dos::fclose(f), 0);
+    dos::settle_files();  // as at the program's next wait
     EXPECT_EQ(dir.read("TEXT.OUT"), "0 -1 7 32767 -32768 -1 -25536 000AABF0FF480 640 scale");
 }
 
@@ -353,6 +354,7 @@ TEST_F(ChannelTest, PutRoutinesStopForGoodAfterTheFirstFailure) {
     }
     dos::fclose(bad);
     ASSERT_EQ(dos::fclose(good), 0);
+    dos::settle_files();  // as at the program's next wait
     EXPECT_EQ(dir.read("GOOD.OUT"), expected);
 }
 

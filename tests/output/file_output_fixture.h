@@ -175,7 +175,12 @@ protected:
         for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) heap::free(*it);
     }
 
-    std::string hostFile(const std::string& name) const { return out + "/" + name; }
+    // The host folder as the user finds it once the program waits again (when the files
+    // it finished writing have taken their names).
+    std::string hostFile(const std::string& name) const {
+        dos::settle_files();
+        return out + "/" + name;
+    }
     bool exists(const std::string& name) const {
         struct stat st {};
         return ::stat(hostFile(name).c_str(), &st) == 0;
@@ -190,6 +195,7 @@ protected:
 
 inline std::vector<std::string> FileOutput::folder() const {
     std::vector<std::string> names;
+    dos::settle_files();
     const std::string listing = dir.file("listing.txt");
     const std::string cmd = "ls -A '" + out + "' > '" + listing + "'";
     if (std::system(cmd.c_str()) != 0) return {"<ls failed>"};

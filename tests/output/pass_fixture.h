@@ -113,6 +113,8 @@ protected:
         const int opened = open(stream, format, fusionDots, scaleToFit);
         if (opened) writeStrips(strips);
         mouse_show();
+        // The pass then shows the picture and waits: what was written takes its name.
+        dos::settle_files();
         return opened;
     }
 

@@ -146,6 +146,7 @@ protected:
             stereoPass.writeStrip(strips[k].data());
         }
         stereoPass.finish();
+        dos::settle_files();  // the pass waits next: the file takes its name
         EXPECT_EQ(stereoPass.errorStatus(), 0);
         EXPECT_EQ(heap::free_above_top(), freeBefore);  // the row buffer was given back
         return toPort ? dir.read("lpt1.prn").substr(printedBefore) : dir.read("T.PS");

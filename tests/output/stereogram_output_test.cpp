@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/generator.h"
+#include "platform/dos/dos.h"
 #include "engine/stereo.h"
 #include "output/channel.h"
 #include "output/formats.h"
@@ -143,11 +144,14 @@ TEST_F(StereogramOutputTest, GhostscriptDrawsTheStereogramThatIsShown) {
     }
 }
 
-// The messages of a pass in order, each with whether the output file was on the disk
-// while it was up.
+// The messages of a pass in order, each with whether the program saw its output file on
+// the disk (through DOS) while it was up.
 std::vector<std::pair<int, bool>> messagesSeen;
-std::string outputOnHost;
-void recordMessage(int number) { messagesSeen.emplace_back(number, std::filesystem::exists(outputOnHost)); }
+std::string outputOnDos;
+void recordMessage(int number) {
+    dos::FindData found;
+    messagesSeen.emplace_back(number, dos::findfirst(outputOnDos.c_str(), &found, 0) == 0);
+}
 
 // The names in a folder that a pass to D:\OUT may leave: the file and the bit map
 // writers' temporary file.
@@ -172,7 +176,7 @@ TEST_F(StereogramOutputTest, WithoutMemoryForThePassNoFormatLeavesAFileOnTheDisk
         start({}, tight);
         std::string extension = outputFormats[static_cast<std::size_t>(format)].extension;
         for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        outputOnHost = dir.file("OUT." + extension);
+        outputOnDos = "D:\\OUT." + extension;
         script(toDisk(""));  // no key at the end: nothing is shown, so none is waited for
         messagesSeen.clear();
         set_message_handler(recordMessage);

@@ -58,6 +58,11 @@ TEST_F(DosFilesTest, UpdateAndAppendModes) {
     ASSERT_EQ(dos::fseek(f, 0, SEEK_SET), 0);
     EXPECT_EQ(dos::fgetc(f), 'x');
     EXPECT_EQ(dos::fclose(f), 0);
+    // The emptied file was written beside its name: the older one stays until the
+    // program waits, and DOS already reads the new one.
+    EXPECT_EQ(c_drive.read("DATA.BIN"), "aXcdef!");
+    EXPECT_EQ(dos_read("C:\\DATA.BIN"), "xyz");
+    dos::settle_files();
     EXPECT_EQ(c_drive.read("DATA.BIN"), "xyz");
 }
 

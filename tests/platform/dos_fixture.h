@@ -51,11 +51,15 @@ protected:
         dos::fclose(f);
         return text;
     }
+    // Writes a whole file, then waits as a program does after a save, so that the file
+    // has taken its name on the host.
     static bool dos_write(const char* path, const std::string& bytes, const char* mode = "wb") {
         dos::File* f = dos::fopen(path, mode);
         if (!f) return false;
         bool ok = dos::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        return dos::fclose(f) == 0 && ok;
+        ok = dos::fclose(f) == 0 && ok;
+        dos::settle_files();
+        return ok;
     }
     static std::string cwd_of(int drive) {
         char buffer[128];

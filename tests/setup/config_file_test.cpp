@@ -72,7 +72,9 @@ protected:
         bios::flush_keys();
     }
     void write_file(const Bytes& b) const { c_drive.write("QMX_DEMO.CFG", std::string(b.begin(), b.end())); }
+    // The settings file on the host once the program waits again after the save.
     Bytes saved_file() const {
+        dos::settle_files();
         std::string s = c_drive.read("QMX_DEMO.CFG");
         return Bytes(s.begin(), s.end());
     }

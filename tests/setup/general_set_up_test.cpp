@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/setup/set_up_support.h"
+#include "tests/support/caught_file.h"
 
 namespace {
 
@@ -166,6 +167,25 @@ TEST(GeneralSetUp, AFailedSaveKeepsTheMenuAndAsksAgainOnLeaving) {
     ASSERT_TRUE(found);
     EXPECT_EQ(paper, black);
     EXPECT_TRUE(shows(run.snap("asked.png"), "Save changes to"));
+}
+
+TEST(GeneralSetUp, AFileSizeLimitIsAFullDiskAndTheOlderSettingsStay) {
+    // The same changes and save as above, under "ulimit -f 0" with a settings file of
+    // the defaults there already.
+    SetUpRun run;
+    run.file_size_limit = 0;
+    const Bytes older = vga_defaults();
+    CaughtFile snapshot(run.dir.file("failed.png"));
+    run.start(to_set_up + "key Down\nkey Enter\nkey Down\nkey Enter\nkey Down x3\nkey Enter\nsnap failed.png\n" +
+                  "key Enter\nkey Esc\nkey Tab\nkey Enter\n" + quit_program,
+              true, {}, older);
+    EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
+    snapshot.keep();
+    EXPECT_TRUE(shows(run.snap("failed.png"), "save your options  "));
+    EXPECT_EQ(run.settings(), older);
+    // Nothing left beside it.
+    for (const auto& e : std::filesystem::directory_iterator(run.dir.path()))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
 }
 
 TEST(GeneralSetUp, ADiskOnlyFormatToThePrinterIsRefusedWithMessage26) {

@@ -242,8 +242,10 @@ struct SetUpRun {
             env["QMX_LPT1"] = dir.file("lpt1.out");
             env["QMX_COM1"] = dir.file("com1.out");
         }
-        result = run_program({dir.file("QMX_DEMO.EXE")}, env, dir.path());
+        const std::vector<std::string> program = {dir.file("QMX_DEMO.EXE")};
+        result = run_program(file_size_limit ? under_file_size_limit(*file_size_limit, program) : program, env, dir.path());
     }
+    std::optional<int> file_size_limit;  // in blocks of 512 bytes, as "ulimit -f"
     bool has_file(const std::string& name) const { return std::filesystem::exists(dir.file(name)); }
     Bytes settings() const {
         if (!has_file("QMX_DEMO.CFG")) return {};

@@ -23,6 +23,12 @@ void copy_program_to(const std::string& path) {
 
 std::string program_script(const std::string& rest) { return "key Space\n" + rest; }
 
+std::vector<std::string> under_file_size_limit(int blocks, const std::vector<std::string>& argv) {
+    std::vector<std::string> shell = {"/bin/sh", "-c", "ulimit -f " + std::to_string(blocks) + " && exec \"$@\"", "sh"};
+    shell.insert(shell.end(), argv.begin(), argv.end());
+    return shell;
+}
+
 ProgramRun run_program(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
                        const std::string& cwd, const std::string& input) {
     int out_pipe[2], err_pipe[2], in_pipe[2];

@@ -18,6 +18,10 @@ struct ProgramRun {
 ProgramRun run_program(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
                        const std::string& cwd = ".", const std::string& input = "");
 
+// `argv` run under a host file-size limit of `blocks` blocks of 512 bytes, as after the
+// shell's "ulimit -f" (the limit's signal left as the test process has it).
+std::vector<std::string> under_file_size_limit(int blocks, const std::vector<std::string>& argv);
+
 // The program file as built.
 std::string program_file();
 // A copy of the program file at `path` (a folder of its own for drive C:), runnable

@@ -1,6 +1,7 @@
-// PNG in tessarix's browser build, where libpng does not exist: the page decodes the
-// pictures (and hands them over as PGM/PPM), and the finished pictures are written
-// stored without compression, with the same pixels as png_write.cpp gives.
+// Pictures in tessarix's browser build, where libpng, libjpeg and libtiff do not exist:
+// the page decodes PNG and JPEG (and hands them over as PGM/PPM), and the finished
+// pictures are written stored without compression, with the same pixels as png_write.cpp
+// gives.
 #include "cli/picture.h"
 #include "cli/png_write.h"
 #include "platform/host/stored_png.h"
@@ -43,4 +44,6 @@ std::vector<uint8_t> greyPng(int width, int height, const std::vector<uint8_t>& 
     return host::stored_png({width, height, depth, 0, {}}, packed(width, height, depth, pixels.data()));
 }
 
-std::string readPng(const FileBytes&, Picture&) { return "PNG pictures are read by the page"; }
+std::string readPng(const FileBytes&, Picture&, Reading) { return "PNG pictures are read by the page"; }
+std::string readJpeg(const FileBytes&, Picture&) { return "JPEG pictures are read by the page"; }
+std::string readTiff(const FileBytes&, Picture&) { return "TIFF pictures are not read in the browser: save the map as PNG"; }
