@@ -303,6 +303,13 @@ TEST_F(PcxImportTest, FilesThatCannotBeShownGiveTheirMessageAndKeepTheMode) {
     const Bytes whole = encode(good);
     Bytes truncated(whole.begin(), whole.begin() + static_cast<long>(whole.size() * 2 / 3));
     Bytes shortHeader(whole.begin(), whole.begin() + 100);
+    // One colour: every row's data are the same bytes, so that a reader that went on past
+    // the end of the file with bytes it had read before would find whole rows there.
+    Picture flat = good;
+    std::fill(flat.index.begin(), flat.index.end(), uint8_t{0});
+    const Bytes flatFile = encode(flat);
+    const std::size_t flatRowBytes = (flatFile.size() - 128) / 350;
+    const Bytes flatHalf(flatFile.begin(), flatFile.begin() + static_cast<long>(128 + 175 * flatRowBytes));
     // Cut before the planes and the bytes a line, on a fresh buffer.
     Bytes headerWithoutPlanes(whole.begin(), whole.begin() + 60);
     Bytes notPcx = whole;
@@ -323,6 +330,7 @@ TEST_F(PcxImportTest, FilesThatCannotBeShownGiveTheirMessageAndKeepTheMode) {
     const Case cases[] = {
         {"a header cut at byte 60", headerWithoutPlanes, "incomplete or has  "},
         {"data that ends early", truncated, "incomplete or has  "},
+        {"uniform data that end after a whole row", flatHalf, "incomplete or has  "},
         {"a header cut short", shortHeader, "incomplete or has  "},
         {"an empty file", {}, "incomplete or has  "},
         {"a run past the row's end", runPast, "incomplete or has  "},
