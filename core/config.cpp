@@ -69,3 +69,7 @@ uint16_t configChecksum(const Config& c) {
     for (int i = 0; i < covered; ++i) sum = static_cast<uint16_t>(sum + image[i]);
     return sum;
 }
+
+OutputCopy outputCopyOf(const Config& c) {
+    return {c.outputFormat, c.toPrinter, c.scaleToFit, c.interocular, c.monochrome, c.fusionDots};
+}

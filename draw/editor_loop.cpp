@@ -51,19 +51,15 @@ void checkDemoAttached() {
 
 // The editor's copies of the map and the output settings.
 void takeSettings(int demo) {
+    static_cast<OutputCopy&>(editor) = outputCopyOf(config);
     if (demo > 0) {
+        // A demonstration starts from the default map, the first format and the printer.
         setDefaultColorMap(editor.map, num_colors());
         editor.outputFormat = 0;
         editor.toPrinter = 1;
     } else {
         editor.map = config.colorMap;
-        editor.outputFormat = config.outputFormat;
-        editor.toPrinter = config.toPrinter;
     }
-    editor.scaleToFit = config.scaleToFit;
-    editor.fusionDots = config.fusionDots;
-    editor.interocular = config.interocular;
-    editor.monochrome = config.monochrome;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/colormap.h"
+#include "core/config.h"
 
 struct DrawObject;
 
@@ -12,7 +13,7 @@ struct DrawObject;
 constexpr int tool_ellipse = 0, tool_rectangle = 1, tool_polygon = 2, tool_freehand = 3, tool_text = 4,
               tool_line = 5, tool_select = 6, cell_commands = 7, cell_file_menu = 8;
 
-struct EditorState {
+struct EditorState : OutputCopy {
     int demoNumber = 0;  // 1..3 while a scripted demonstration drives the editor
     int currentTool = tool_ellipse;
     DrawObject* selected = nullptr;
@@ -20,10 +21,9 @@ struct EditorState {
     char drawingPath[81] = {};
     int makeOnExit = 0;
     int fileMenuChoice = 0;  // the File Menu item chosen last
-    // The editor's own map and output settings; its windows change these, never config.
+    // The editor's own map (and, from OutputCopy, output settings); its windows change
+    // these, never config.
     ColorMap map;
-    uint16_t outputFormat = 0, toPrinter = 0, scaleToFit = 0;
-    uint16_t interocular = 0, monochrome = 0, fusionDots = 0;
 };
 extern EditorState editor;
 

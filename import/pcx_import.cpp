@@ -40,12 +40,7 @@ bool startImport(bool noPaletteQuestion) {
     state = PcxImport{};
     state.noPaletteQuestion = noPaletteQuestion;
     state.colorMap = config.colorMap;
-    state.outputFormat = config.outputFormat;
-    state.scaleToFit = config.scaleToFit;
-    state.fusionDots = config.fusionDots;
-    state.toPrinter = config.toPrinter;
-    state.interocular = config.interocular;
-    state.monochrome = config.monochrome;
+    static_cast<OutputCopy&>(state) = outputCopyOf(config);
     state.header = static_cast<uint8_t*>(heap::alloc(pcx_header_bytes));
     state.row = static_cast<uint8_t*>(heap::alloc(pcx_row_buffer_bytes));
     if (!state.header || !state.row) {
