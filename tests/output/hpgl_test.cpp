@@ -136,14 +136,13 @@ TEST_F(HpglTest, AFormatOutsideTheDriversRowsIsAnInternalError) {
 TEST_F(HpglTest, AFailedWriteStopsTheOutputButNotTheStrips) {
     bootMode(4);
     fillPassState(64);
-    dir.write("OLD.PGL", "old");
-    dos::File* f = dos::fopen("D:\\OLD.PGL", "rb");  // a stream that takes no bytes
+    dos::File* f = streamTakingNoBytes();
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(openHpgl(f, 20, 1, 0), 1);
     sendStrips(randomPicture(640, 350, 3));
     EXPECT_NE(stereoPass.errorStatus(), 0);
     EXPECT_EQ(progress.size(), 10u);
-    EXPECT_EQ(dir.read("OLD.PGL"), "old");
+    EXPECT_EQ(dir.read("OLD.OUT"), "old");
 }
 
 TEST_F(HpglTest, AFullDiskIsAFailedOutput) {

@@ -327,15 +327,14 @@ TEST_F(PclTest, ThePrinterGetsTheBytesOfTheFile) {
 TEST_F(PclTest, AFailedWriteStopsTheOutputButNotTheStrips) {
     bootMode(0);
     fillPassState(40);
-    dir.write("OLD.PRN", "old");
-    dos::File* f = dos::fopen("D:\\OLD.PRN", "rb");  // a stream that takes no bytes
+    dos::File* f = streamTakingNoBytes();
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(openPcl(f, 11, 1, 1), 1);
     EXPECT_NE(stereoPass.errorStatus(), 0);
     sendStrips(randomPicture(320, 200, 3));
     EXPECT_NE(stereoPass.errorStatus(), 0);
     EXPECT_EQ(progress.size(), 8u);
-    EXPECT_EQ(dir.read("OLD.PRN"), "old");
+    EXPECT_EQ(dir.read("OLD.OUT"), "old");
 }
 
 TEST_F(PclTest, AFullDiskIsAFailedOutput) {

@@ -124,6 +124,12 @@ public:
         return dos::fopen("E:\\FULL", "wb");
     }
 
+    // A stream that takes no bytes: a file on drive D: open for reading only.
+    dos::File* streamTakingNoBytes() {
+        dir.write("OLD.OUT", "old");
+        return dos::fopen("D:\\OLD.OUT", "rb");
+    }
+
     // LPT1 is the host file lpt1.prn, and the configured port.
     void attachPrinter() {
         settings::mutable_for_tests().lpt[0] = dir.file("lpt1.prn");
