@@ -339,10 +339,7 @@ TEST_F(HpglTest, Hp2xxDrawsTheStereogram) {
 TEST_F(HpglTest, AStereogramSentToTheFourPenPlotterIsDrawnAsShown) {
     bootMode(4);
     attachPrinter();
-    set_fill_color(3);
-    gfx::bar(100, 60, 299, 219);
-    set_colors(5, 5, gfx::SOLID_LINE, gfx::NORM_WIDTH);
-    gfx::fillellipse(440, 200, 110, 80);
+    boxAndDisc(3, 100, 60, 299, 219, 5, 440, 200, 110, 80);
     ColorMap map;
     setDefaultColorMap(map, 16);
     map.relative = 0;

@@ -281,10 +281,7 @@ TEST_F(PclTest, AStereogramSentToTheLaserJetPrintsAsShown) {
     bootMode(0);
     attachPrinter();
     // A raised box and a raised disc in the 4-colour mode.
-    set_fill_color(2);
-    gfx::bar(40, 40, 139, 159);
-    set_colors(3, 3, gfx::SOLID_LINE, gfx::NORM_WIDTH);
-    gfx::fillellipse(220, 110, 50, 40);
+    boxAndDisc(2, 40, 40, 139, 159, 3, 220, 110, 50, 40);
     script("key Enter\n");
     makeStereogram(0, 0, 320, 200, 0, levelsAsColours(), 11, 0, 1, 1, 1, 2);  // S = 40
     ASSERT_EQ(stereoPass.errorStatus(), 0);

@@ -20,6 +20,8 @@
 #include "platform/serial/serial.h"
 #include "tests/output/dot_matrix_decoder.h"
 #include "tests/output/pass_fixture.h"
+#include "video/gfx/graphics.h"
+#include "video/video_modes.h"
 
 // A stereogram as a driver receives it: one colour number a dot, row after row; bit 7
 // is the generator's link mark, which drivers ignore.
@@ -122,6 +124,16 @@ public:
         settings::mutable_for_tests().drives[4] = "/dev";
         dos::init(program_file().c_str());
         return dos::fopen("E:\\FULL", "wb");
+    }
+
+    // A box (x1, y1)-(x2, y2) and a disc round (cx, cy) on the screen, each in a colour
+    // of its own: two raised shapes of the picture a pass converts.
+    static void boxAndDisc(int boxColour, int x1, int y1, int x2, int y2, int discColour, int cx, int cy, int rx,
+                           int ry) {
+        set_fill_color(boxColour);
+        gfx::bar(x1, y1, x2, y2);
+        set_colors(discColour, discColour, gfx::SOLID_LINE, gfx::NORM_WIDTH);
+        gfx::fillellipse(cx, cy, rx, ry);
     }
 
     // A stream that takes no bytes: a file on drive D: open for reading only.
