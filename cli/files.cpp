@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -254,6 +255,23 @@ std::string OutputFile::commit() {
     const std::size_t slash = target_.find_last_of('/');
     const std::string hidden = (slash == std::string::npos ? "." + target_ : target_.substr(0, slash + 1) + "." + target_.substr(slash + 1)) +
                                ".tessarix-" + std::to_string(getpid()) + "-";
+#ifdef RENAME_EXCHANGE
+    // Over an older file: the new one is named beside it and the two names are exchanged
+    // in one step, so that whenever the process is killed the name holds the older file
+    // or the new one. (An exchange is no rename over a file: ext4 does not write the new
+    // blocks out there and then.)
+    if (struct stat old{}; lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        const std::string beside = hidden + "new";
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, beside.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            const bool exchanged = renameat2(AT_FDCWD, beside.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0;
+            const int e = errno;
+            ::unlink(beside.c_str());  // after the exchange, the older file
+            if (exchanged) return "";
+            // A file system without exchanges, or the older file gone meanwhile: as below.
+            if (e != EINVAL && e != ENOSYS && e != ENOENT) return fault(e);
+        }
+    }
+#endif
     int error = EEXIST;
     // An older file of that name steps aside under a hidden name, the new one takes the
     // name, and the old one goes. Renaming the new file over the old one would make

@@ -88,6 +88,24 @@ TEST_F(Cli, ASymbolicLinkReplacesItsTarget) {
     EXPECT_EQ(inside, (std::vector<std::string>{"beside.png", "far.png", "inner.png", "new.png", "target.png"}));
 }
 
+// Killed at any step of giving the new file its name over an older one (strace kills
+// the process as it makes the first call of each kind), a run leaves the older file or
+// the whole new one under the name, never neither.
+TEST_F(Cli, AKillWhileTheNewFileTakesItsNameLeavesTheOlderOrTheNew) {
+    if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    dir.write("map.pgm", pgm(320, 200, [](int x, int) { return x; }));
+    ASSERT_EQ(tessarix({"map.pgm", "-o", "new.png", "--seed", "2"}).exit_code, 0);
+    const std::string fresh = dir.read("new.png");
+    for (const char* call : {"rename", "renameat2", "linkat", "link", "unlink"}) {
+        dir.write("out.png", "the older file");
+        const std::string inject = std::string("inject=") + call + ":signal=KILL:when=1";
+        run_program({"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", inject, QMX_TESSARIX, "map.pgm", "-o", "out.png", "--seed", "2"},
+                    {}, dir.path());
+        const std::string now = exists("out.png") ? dir.read("out.png") : "(no file)";
+        EXPECT_TRUE(now == "the older file" || now == fresh) << call << ": " << now.substr(0, 20);
+    }
+}
+
 // A device or a named pipe is written straight through: a link to /dev/stdout gives the
 // PNG to standard output, a FIFO to its reader, and each stays what it was.
 TEST_F(Cli, DevicesAndPipesAreWrittenStraight) {
