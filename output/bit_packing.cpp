@@ -1,5 +1,4 @@
-// extractBits and rotateBits: the plane packing of the bitmap writer.
-#include "engine/packing.h"
+#include "output/bit_packing.h"
 
 namespace {
 
