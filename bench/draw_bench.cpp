@@ -7,14 +7,14 @@
 
 #include "bench/editor_screen.h"
 #include "core/config.h"
-#include "draw/colour_box.h"
-#include "draw/draw_object.h"
-#include "draw/drawing_screen.h"
+#include "draw/screen/colour_box.h"
+#include "draw/model/draw_object.h"
+#include "draw/screen/drawing_screen.h"
 #include "draw/editor_commands.h"
-#include "draw/editor_state.h"
-#include "draw/geometry.h"
-#include "draw/markers.h"
-#include "draw/object_pool.h"
+#include "draw/model/editor_state.h"
+#include "draw/model/geometry.h"
+#include "draw/screen/markers.h"
+#include "draw/model/object_pool.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "draw/draw_object.h"
+#include "draw/model/draw_object.h"
 #include "draw/drawing_dialogs.h"
-#include "draw/drawing_screen.h"
-#include "draw/editor_state.h"
-#include "draw/geometry.h"
-#include "draw/markers.h"
+#include "draw/screen/drawing_screen.h"
+#include "draw/model/editor_state.h"
+#include "draw/model/geometry.h"
+#include "draw/screen/markers.h"
 #include "platform/host/host.h"
 #include "video/video_modes.h"
 

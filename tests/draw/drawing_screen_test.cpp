@@ -4,8 +4,8 @@
 
 #include <tuple>
 
-#include "draw/blink.h"
-#include "draw/colour_box.h"
+#include "draw/screen/blink.h"
+#include "draw/screen/colour_box.h"
 #include "tests/draw/editor_fixture.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
-#include "draw/colour_box.h"
-#include "draw/cursor.h"
+#include "draw/screen/colour_box.h"
+#include "draw/screen/cursor.h"
 #include "draw/editor.h"
-#include "draw/text_objects.h"
+#include "draw/model/text_objects.h"
 #include "engine/generator.h"
 #include "engine/stereo.h"
 #include "import/pcx_import.h"

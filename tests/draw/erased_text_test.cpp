@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "draw/colour_box.h"
+#include "draw/screen/colour_box.h"
 #include "draw/drawing_file.h"
 #include "draw/editor.h"
 #include "draw/frame_moves.h"
 #include "draw/object_edits.h"
-#include "draw/object_pool.h"
-#include "draw/text_objects.h"
+#include "draw/model/object_pool.h"
+#include "draw/model/text_objects.h"
 #include "engine/generator.h"
 #include "tests/draw/editor_fixture.h"
 #include "tests/ui/message_log.h"

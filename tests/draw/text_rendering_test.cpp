@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "draw/busy_clock.h"
-#include "draw/text_objects.h"
+#include "draw/screen/busy_clock.h"
+#include "draw/model/text_objects.h"
 #include "tests/draw/editor_fixture.h"
 #include "platform/little_endian.h"
 

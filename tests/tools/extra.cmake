@@ -29,3 +29,11 @@ add_test(NAME tools.layers_linker_refuses_an_upward_call
   COMMAND sh -c "test -x '${CMAKE_BINARY_DIR}/layer_checks/qmx_upward_call_allowed_check' && echo allowed-links; ${CMAKE_COMMAND} --build '${CMAKE_BINARY_DIR}' --target qmx_upward_call_check 2>&1; echo exit=$?")
 set_tests_properties(tools.layers_linker_refuses_an_upward_call PROPERTIES
   PASS_REGULAR_EXPRESSION "allowed-links.*undefined reference to `show_message_with_pointer.*exit=[1-9]")
+# Inside draw/ the rooms hold too: the model includes neither the screen nor the editor's
+# commands, the screen not the commands; every include that reaches up is named, none
+# that points down.
+add_test(NAME tools.layers_check_names_an_include_up_the_rooms
+  COMMAND sh -c "python3 ${CMAKE_SOURCE_DIR}/tools/check_layers.py ${CMAKE_CURRENT_SOURCE_DIR}/tools/draw_rooms; echo exit=$?")
+set_tests_properties(tools.layers_check_names_an_include_up_the_rooms PROPERTIES
+  PASS_REGULAR_EXPRESSION "draw/model/pool.h includes draw/screen/box.h.*draw/screen/box.h includes draw/menu.h.*exit=1"
+  FAIL_REGULAR_EXPRESSION "box.cpp includes|menu.h includes")

@@ -1,10 +1,10 @@
-#include "draw/markers.h"
+#include "draw/screen/markers.h"
 
 #include <algorithm>
 
-#include "draw/blink.h"
-#include "draw/cursor.h"
-#include "draw/drawing_screen.h"
+#include "draw/screen/blink.h"
+#include "draw/screen/cursor.h"
+#include "draw/screen/drawing_screen.h"
 #include "platform/heap/heap.h"
 #include "video/gfx/graphics.h"
 #include "video/video_modes.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "draw/draw_object.h"
+#include "draw/model/draw_object.h"
 #include "resource_layout.h"
 
 // F, the font data loaded after the pool, and what the editor needs beside it.

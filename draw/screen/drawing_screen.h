@@ -1,11 +1,11 @@
 // The editor's screen: where the colour box and the tool box lie down the left edge
-// (draw/colour_box.h, draw/tool_box.h), the drawing area inside a one-pixel frame, the
+// (draw/screen/colour_box.h, draw/screen/tool_box.h), the drawing area inside a one-pixel frame, the
 // cursor's place on them, and the repair of the screen after a window closes (the blink
 // of the current tool and the busy clock have headers of their own). Every size is
 // given in the 1280 x 960 reference and scaled to the screen.
 #pragma once
 
-#include "draw/geometry.h"
+#include "draw/model/geometry.h"
 
 constexpr int tool_cells = 9;
 

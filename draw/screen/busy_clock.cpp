@@ -2,9 +2,9 @@
 // moves an eighth of a turn at most every 4 ticks.
 #include <array>
 
-#include "draw/busy_clock.h"
-#include "draw/cursor.h"
-#include "draw/drawing_screen.h"
+#include "draw/screen/busy_clock.h"
+#include "draw/screen/cursor.h"
+#include "draw/screen/drawing_screen.h"
 #include "ui/input.h"
 #include "video/gfx/graphics.h"
 #include "video/video_modes.h"

@@ -1,4 +1,4 @@
-#include "draw/editor_state.h"
+#include "draw/model/editor_state.h"
 
 #include <array>
 

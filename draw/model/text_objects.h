@@ -2,7 +2,7 @@
 // letter is stamped with a rectangular brush, so that strokes get one of four widths.
 #pragma once
 
-#include "draw/geometry.h"
+#include "draw/model/geometry.h"
 
 struct DrawObject;
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/little_endian.h"
-#include "draw/geometry.h"
+#include "draw/model/geometry.h"
 
 constexpr int kind_ellipse = 0, kind_polygon = 1, kind_text = 2;
 constexpr uint8_t flag_hidden = 0x01;

@@ -1,10 +1,10 @@
-#include "draw/cursor.h"
+#include "draw/screen/cursor.h"
 
 #include <algorithm>
 #include <array>
 
 #include "core/internal_error.h"
-#include "draw/drawing_screen.h"
+#include "draw/screen/drawing_screen.h"
 #include "platform/heap/heap.h"
 #include "ui/input.h"
 #include "video/gfx/graphics.h"

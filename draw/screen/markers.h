@@ -2,7 +2,7 @@
 // screen: a small cross, with a square around the first point of a freehand polygon.
 #pragma once
 
-#include "draw/geometry.h"
+#include "draw/model/geometry.h"
 
 constexpr int max_markers = 41;
 

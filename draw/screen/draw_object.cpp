@@ -1,22 +1,22 @@
 // Making, drawing, redrawing, erasing and finding drawing objects. The screen is the
 // drawing's only image, so every repair draws the objects meeting a rectangle again.
-#include "draw/draw_object.h"
+#include "draw/model/draw_object.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 
 #include "core/internal_error.h"
-#include "draw/busy_clock.h"
-#include "draw/colour_box.h"
-#include "draw/cursor.h"
-#include "draw/drawing_screen.h"
-#include "draw/effects_3d.h"
-#include "draw/editor_state.h"
-#include "draw/markers.h"
-#include "draw/object_pool.h"
-#include "draw/selection.h"
-#include "draw/text_objects.h"
+#include "draw/screen/busy_clock.h"
+#include "draw/screen/colour_box.h"
+#include "draw/screen/cursor.h"
+#include "draw/screen/drawing_screen.h"
+#include "draw/model/effects_3d.h"
+#include "draw/model/editor_state.h"
+#include "draw/screen/markers.h"
+#include "draw/model/object_pool.h"
+#include "draw/screen/selection.h"
+#include "draw/model/text_objects.h"
 #include "ui/messages.h"
 #include "video/gfx/graphics.h"
 #include "video/video_modes.h"

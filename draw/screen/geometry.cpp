@@ -1,11 +1,11 @@
-#include "draw/geometry.h"
+#include "draw/model/geometry.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 
 #include "core/internal_error.h"
-#include "draw/drawing_screen.h"
+#include "draw/screen/drawing_screen.h"
 
 namespace {
 

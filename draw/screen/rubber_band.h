@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "draw/geometry.h"
+#include "draw/model/geometry.h"
 
 // Room for the edges of a band as large as the drawing area: false when memory is short.
 bool allocateRubberBand();

@@ -1,6 +1,6 @@
-#include "draw/grid_box.h"
+#include "draw/screen/grid_box.h"
 
-#include "draw/cursor.h"
+#include "draw/screen/cursor.h"
 #include "video/gfx/graphics.h"
 #include "video/video_modes.h"
 

@@ -1,9 +1,9 @@
-#include "draw/rubber_band.h"
+#include "draw/screen/rubber_band.h"
 
 #include <algorithm>
 
-#include "draw/cursor.h"
-#include "draw/drawing_screen.h"
+#include "draw/screen/cursor.h"
+#include "draw/screen/drawing_screen.h"
 #include "platform/heap/heap.h"
 #include "ui/input.h"
 #include "video/gfx/graphics.h"

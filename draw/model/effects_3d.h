@@ -3,7 +3,7 @@
 // the object rises (or sinks) as a dome, a pyramid, a spire, a ring or a star.
 #pragma once
 
-#include "draw/draw_object.h"
+#include "draw/model/draw_object.h"
 
 // Vertices of one pass: a polygon's corners plus, for a Star, the midpoints of its edges.
 constexpr int max_pass_points = 2 * max_polygon_points - 1;

@@ -1,10 +1,10 @@
 // The layout of the editor's screen, the frame of the drawing area and the repair of the
 // screen after a window.
-#include "draw/drawing_screen.h"
+#include "draw/screen/drawing_screen.h"
 
-#include "draw/colour_box.h"
-#include "draw/cursor.h"
-#include "draw/draw_object.h"
+#include "draw/screen/colour_box.h"
+#include "draw/screen/cursor.h"
+#include "draw/model/draw_object.h"
 #include "video/gfx/graphics.h"
 #include "video/video_modes.h"
 

@@ -1,10 +1,10 @@
 // The blink of the current tool's cell while a shape is being made, text is typed or an
 // object is selected, and the editor's idle routine that drives it and the caret.
-#include "draw/blink.h"
-#include "draw/colour_box.h"
-#include "draw/cursor.h"
-#include "draw/drawing_screen.h"
-#include "draw/editor_state.h"
+#include "draw/screen/blink.h"
+#include "draw/screen/colour_box.h"
+#include "draw/screen/cursor.h"
+#include "draw/screen/drawing_screen.h"
+#include "draw/model/editor_state.h"
 #include "ui/input.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "draw/object_pool.h"
+#include "draw/model/object_pool.h"
 
 #include <algorithm>
 

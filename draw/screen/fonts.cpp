@@ -3,8 +3,8 @@
 #include <array>
 
 #include "core/program_file.h"
-#include "draw/drawing_screen.h"
-#include "draw/text_objects.h"
+#include "draw/screen/drawing_screen.h"
+#include "draw/model/text_objects.h"
 #include "platform/heap/heap.h"
 #include "ui/messages.h"
 #include "video/gfx/graphics.h"

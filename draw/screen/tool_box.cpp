@@ -1,8 +1,8 @@
 // The nine icons of the tool box, drawn inside their cells.
 #include <array>
 
-#include "draw/drawing_screen.h"
-#include "draw/tool_box.h"
+#include "draw/screen/drawing_screen.h"
+#include "draw/screen/tool_box.h"
 #include "video/gfx/graphics.h"
 #include "video/video_modes.h"
 

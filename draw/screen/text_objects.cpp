@@ -4,11 +4,11 @@
 #include <array>
 
 #include "core/internal_error.h"
-#include "draw/busy_clock.h"
-#include "draw/cursor.h"
-#include "draw/draw_object.h"
-#include "draw/drawing_screen.h"
-#include "draw/text_objects.h"
+#include "draw/screen/busy_clock.h"
+#include "draw/screen/cursor.h"
+#include "draw/model/draw_object.h"
+#include "draw/screen/drawing_screen.h"
+#include "draw/model/text_objects.h"
 #include "video/gfx/graphics.h"
 #include "video/video_modes.h"
 

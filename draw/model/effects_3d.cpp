@@ -3,7 +3,7 @@
 // with effect None, and on the axis that the direction leaves alone, a coordinate stays.
 // All arithmetic is 32-bit with division truncating toward zero, so that a drawing looks
 // the same wherever it is drawn.
-#include "draw/effects_3d.h"
+#include "draw/model/effects_3d.h"
 
 #include <array>
 #include <cstdint>

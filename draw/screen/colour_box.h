@@ -2,7 +2,7 @@
 // and the storage of both boxes down the editor's left edge.
 #pragma once
 
-#include "draw/grid_box.h"
+#include "draw/screen/grid_box.h"
 
 struct ColorMap;
 

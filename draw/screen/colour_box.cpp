@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "core/colormap.h"
-#include "draw/colour_box.h"
-#include "draw/drawing_screen.h"
-#include "draw/editor_state.h"
-#include "draw/tool_box.h"
+#include "draw/screen/colour_box.h"
+#include "draw/screen/drawing_screen.h"
+#include "draw/model/editor_state.h"
+#include "draw/screen/tool_box.h"
 #include "platform/heap/heap.h"
 #include "video/video_modes.h"
 
