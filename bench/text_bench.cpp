@@ -16,7 +16,7 @@
 #include "draw/model/editor_state.h"
 #include "draw/screen/markers.h"
 #include "draw/model/object_pool.h"
-#include "draw/model/text_objects.h"
+#include "draw/screen/text_objects.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "draw/model/object_pool.h"
 #include "draw/screen/selection.h"
 #include "draw/shapes.h"
-#include "draw/model/text_objects.h"
+#include "draw/screen/text_objects.h"
 #include "engine/stereo.h"
 #include "platform/bios/bios.h"
 #include "ui/input.h"

@@ -10,7 +10,7 @@
 #include "draw/editor_commands.h"
 #include "draw/object_edits.h"
 #include "draw/screen/rubber_band.h"
-#include "draw/model/text_objects.h"
+#include "draw/screen/text_objects.h"
 #include "ui/input.h"
 #include "video/video_modes.h"
 

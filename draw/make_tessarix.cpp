@@ -10,7 +10,7 @@
 #include "draw/screen/markers.h"
 #include "draw/model/object_pool.h"
 #include "draw/screen/selection.h"
-#include "draw/model/text_objects.h"
+#include "draw/screen/text_objects.h"
 #include "engine/stereo.h"
 #include "video/gfx/graphics.h"
 #include "video/pointer.h"

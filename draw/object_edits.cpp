@@ -10,7 +10,7 @@
 #include "draw/model/editor_state.h"
 #include "draw/model/object_pool.h"
 #include "draw/screen/selection.h"
-#include "draw/model/text_objects.h"
+#include "draw/screen/text_objects.h"
 #include "ui/messages.h"
 #include "video/gfx/graphics.h"
 #include "video/video_modes.h"

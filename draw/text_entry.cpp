@@ -13,7 +13,7 @@
 #include "draw/model/editor_state.h"
 #include "draw/screen/markers.h"
 #include "draw/model/object_pool.h"
-#include "draw/model/text_objects.h"
+#include "draw/screen/text_objects.h"
 #include "ui/input.h"
 #include "video/gfx/graphics.h"
 #include "video/video_modes.h"

@@ -4,7 +4,7 @@
 
 #include "core/program_file.h"
 #include "draw/screen/drawing_screen.h"
-#include "draw/model/text_objects.h"
+#include "draw/screen/text_objects.h"
 #include "platform/heap/heap.h"
 #include "ui/messages.h"
 #include "video/gfx/graphics.h"

@@ -8,7 +8,7 @@
 #include "draw/screen/cursor.h"
 #include "draw/model/draw_object.h"
 #include "draw/screen/drawing_screen.h"
-#include "draw/model/text_objects.h"
+#include "draw/screen/text_objects.h"
 #include "video/gfx/graphics.h"
 #include "video/video_modes.h"
 

@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "draw/drawing_file.h"
-#include "draw/model/text_objects.h"
+#include "draw/screen/text_objects.h"
 #include "tests/draw/editor_fixture.h"
 #include "platform/little_endian.h"
 

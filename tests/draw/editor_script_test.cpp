@@ -8,7 +8,7 @@
 #include "draw/screen/colour_box.h"
 #include "draw/screen/cursor.h"
 #include "draw/editor.h"
-#include "draw/model/text_objects.h"
+#include "draw/screen/text_objects.h"
 #include "engine/generator.h"
 #include "engine/stereo.h"
 #include "import/pcx_import.h"

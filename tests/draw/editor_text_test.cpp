@@ -12,7 +12,7 @@
 #include "draw/drawing_dialogs.h"
 #include "draw/editor.h"
 #include "draw/shapes.h"
-#include "draw/model/text_objects.h"
+#include "draw/screen/text_objects.h"
 #include "platform/heap/heap.h"
 #include "resource_layout.h"
 #include "tests/draw/editor_fixture.h"

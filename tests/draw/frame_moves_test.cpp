@@ -11,7 +11,7 @@
 #include "draw/editor.h"
 #include "draw/frame_moves.h"
 #include "draw/screen/grid_box.h"
-#include "draw/model/text_objects.h"
+#include "draw/screen/text_objects.h"
 #include "tests/draw/all_memory_taken.h"
 #include "tests/draw/editor_fixture.h"
 #include "video/video_modes.h"

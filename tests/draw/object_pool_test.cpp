@@ -7,7 +7,7 @@
 
 #include "draw/screen/colour_box.h"
 #include "draw/object_edits.h"
-#include "draw/model/text_objects.h"
+#include "draw/screen/text_objects.h"
 #include "tests/draw/editor_fixture.h"
 
 namespace {

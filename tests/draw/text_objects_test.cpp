@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "draw/screen/colour_box.h"
-#include "draw/model/text_objects.h"
+#include "draw/screen/text_objects.h"
 #include "tests/draw/editor_fixture.h"
 
 namespace {

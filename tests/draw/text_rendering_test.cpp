@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "draw/screen/busy_clock.h"
-#include "draw/model/text_objects.h"
+#include "draw/screen/text_objects.h"
 #include "tests/draw/editor_fixture.h"
 #include "platform/little_endian.h"
 
