@@ -2,9 +2,11 @@
 # whole test suite. Both install what they need on a fresh Debian 12 machine first:
 # `make run` only what building the program takes, `make test` the test tools too.
 PROGRAM_PACKAGES := cmake ninja-build g++ make pkg-config libsdl2-dev libx11-dev libpng-dev \
-                    libjpeg62-turbo-dev libtiff-dev hershey-fonts-data console-setup-linux
+                    libjpeg62-turbo-dev libtiff-dev libgif-dev hershey-fonts-data \
+                    console-setup-linux
 TEST_PACKAGES := libgtest-dev libbenchmark-dev xvfb xauth ghostscript imagemagick libtiff-tools \
-                 xdotool x11-apps python3 netpbm hyperfine hp2xx strace emscripten chromium nodejs
+                 xdotool x11-apps python3 netpbm hyperfine hp2xx time strace emscripten \
+                 chromium nodejs
 PACKAGES := $(PROGRAM_PACKAGES) $(TEST_PACKAGES)
 JOBS := $(shell nproc)
 PREFIX ?= /usr/local

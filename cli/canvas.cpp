@@ -73,6 +73,12 @@ int screenModeFor(int width, int height, int* colours) {
     return -1;
 }
 
+bool onAWorkshopScreen(const Picture& p) {
+    if (p.pcxMode >= 0) return true;
+    int colours = 0;
+    return screenModeFor(p.width, p.height, &colours) >= 0 && highestColour(p) < colours;
+}
+
 std::string chooseCanvas(const Picture& p, bool screenOnly, int strip, Canvas& out) {
     Canvas c;
     c.pictureWidth = p.width;

@@ -24,6 +24,10 @@ struct Canvas {
 // gets the colour numbers a picture on it may use.
 int screenModeFor(int width, int height, int* colours = nullptr);
 
+// Whether the picture is converted on one of the workshop's screens when nothing else is
+// asked: it has a screen's size and colour numbers that screen shows, or it is a PCX.
+bool onAWorkshopScreen(const Picture& p);
+
 // Chooses the canvas for a picture (already at its --size). `screenOnly`: the output is
 // one of the workshop's formats, whose drivers read the screen's size. strip 0 takes the
 // default. "" or the fault.

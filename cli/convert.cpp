@@ -12,6 +12,7 @@
 
 #include "cli/canvas.h"
 #include "cli/machine.h"
+#include "cli/off_screen.h"
 #include "cli/pattern.h"
 #include "cli/render.h"
 #include "cli/reveal.h"
@@ -319,6 +320,13 @@ Conversion runPass(const Picture& placed, const Canvas& c, const ConversionSetti
 
 }  // namespace
 
+ColorMap conversionColourMap(const ConversionSettings& s, int colors, bool depthMap) { return colourMapFor(s, colors, depthMap); }
+
+bool offScreenOnly(const ConversionSettings& s) {
+    return s.dpi > 0 || s.eyeSeparation > 0 || s.guides >= 0 || s.guideSize > 0 || s.patternScale > 0 || s.texture ||
+           s.tileable;
+}
+
 int depthLevels(const ConversionSettings& s, int stripWidth, int quantumShift) {
     const int limit = (stripWidth >> quantumShift) - 1;
     if (limit < 1) return 0;
@@ -332,6 +340,8 @@ Conversion convertPicture(const Picture& input, const ConversionSettings& s, con
     std::optional<Picture> resized;
     if (s.sizeWidth) resized = scaledPicture(input, s.sizeWidth, s.sizeHeight);
     const Picture& sized = resized ? *resized : input;
+    // A PNG of any other size than the workshop's screens is made off them, row by row.
+    if (s.kind->format == 0 && (offScreenOnly(s) || !onAWorkshopScreen(sized))) return convertOffScreen(sized, s, output);
     Canvas c;
     if (std::string fault = chooseCanvas(sized, s.kind->format != 0, s.strip, c); !fault.empty()) return {fault, {}, {}};
     const std::optional<Picture> moved = placedOnCanvas(sized, c);

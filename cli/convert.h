@@ -10,6 +10,7 @@
 #include "cli/byte_sink.h"
 #include "cli/output_kinds.h"
 #include "cli/picture.h"
+#include "core/colormap.h"
 
 struct ConversionSettings {
     const OutputKind* kind = nullptr;
@@ -25,7 +26,22 @@ struct ConversionSettings {
     const Picture* pattern = nullptr;
     bool reveal = false;
     std::string outputName;    // the output file's name, which some formats record
+    // Off the workshop's screens (cli/off_screen.h):
+    double dpi = 0;            // --dpi; 0: not given
+    double eyeSeparation = 0;  // --eye-separation in inches; 0: not given
+    int guides = -1;           // -1: the default (top), 0 none, 1 top, 2 bottom
+    int guideSize = 0;         // 0: the default for the separation
+    double patternScale = 0;   // 0: the pattern as wide as the far separation
+    const Picture* texture = nullptr;
+    bool tileable = false;
+    int threads = 1;           // to make one picture with
 };
+
+// Whether the settings ask for what only the pass off the screens does.
+bool offScreenOnly(const ConversionSettings& s);
+
+// The colour-to-level map the set-up dialog would leave for these settings.
+ColorMap conversionColourMap(const ConversionSettings& s, int colors, bool depthMap);
 
 struct Conversion {
     std::string fault;             // empty when the picture was converted

@@ -8,39 +8,48 @@
 
 namespace {
 
-// The pattern is read once for all the jobs of a worker.
-struct PatternCache {
+// The pattern and the texture are read once for all the jobs of a worker.
+struct PictureCache {
     std::string path;
     std::string fault;
     std::optional<Picture> picture;
 };
-PatternCache pattern;
+PictureCache pattern, texture;
 
-std::string loadPattern(const std::string& path) {
-    if (pattern.path == path && (pattern.picture || !pattern.fault.empty())) return pattern.fault;
-    pattern = PatternCache{path, "", std::nullopt};
+std::string loadPicture(PictureCache& cache, const std::string& path, const char* what) {
+    if (cache.path == path && (cache.picture || !cache.fault.empty())) return cache.fault;
+    cache = PictureCache{path, "", std::nullopt};
     FileBytes bytes;
     Picture p;
     std::string fault = readWholeFile(path, bytes);
     if (fault.empty()) fault = readPicture(bytes, p);
-    if (!fault.empty()) pattern.fault = "the pattern " + path + ": " + fault;
-    else pattern.picture = std::move(p);
-    return pattern.fault;
+    if (!fault.empty()) cache.fault = std::string(what) + " " + path + ": " + fault;
+    else cache.picture = std::move(p);
+    return cache.fault;
 }
 
 }  // namespace
 
 bool needsWorkFolder(const RunSettings& run, const FileBytes* input) {
-    return run.conversion.kind->format != 0 || !run.patternPath.empty() || !input || (!input->empty() && (*input)[0] == 0x0A);
+    return run.conversion.kind->format != 0 || !run.patternPath.empty() || !run.texturePath.empty() || !input || (!input->empty() && (*input)[0] == 0x0A);
+}
+
+std::string loadSharedPictures(const RunSettings& run, ConversionSettings& s) {
+    if (!run.patternPath.empty()) {
+        if (std::string fault = loadPicture(pattern, run.patternPath, "the pattern"); !fault.empty()) return fault;
+        s.pattern = &*pattern.picture;
+    }
+    if (!run.texturePath.empty()) {
+        if (std::string fault = loadPicture(texture, run.texturePath, "the texture"); !fault.empty()) return fault;
+        s.texture = &*texture.picture;
+    }
+    return "";
 }
 
 std::string runJob(const Job& job, const RunSettings& run, int stdoutFd, FileBytes* input, std::string* warning) {
     if (!job.refused.empty()) return job.refused;
     ConversionSettings s = run.conversion;
-    if (!run.patternPath.empty()) {
-        if (std::string fault = loadPattern(run.patternPath); !fault.empty()) return fault;
-        s.pattern = &*pattern.picture;
-    }
+    if (std::string fault = loadSharedPictures(run, s); !fault.empty()) return fault;
     s.reveal = !job.reveal.empty();
     s.outputName = job.output;
     FileBytes bytes;

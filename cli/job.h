@@ -14,11 +14,11 @@ struct Job {
     std::string refused; // why the job must not run (its output is one of the files read); empty: it may
 };
 
-
-// The settings every job of a run shares, and the pattern's file.
+// The settings every job of a run shares, and the pattern's and the texture's files.
 struct RunSettings {
     ConversionSettings conversion;
     std::string patternPath;
+    std::string texturePath;
     Reading reading = Reading::byKind;
 };
 
@@ -27,6 +27,9 @@ struct RunSettings {
 // were read already.
 std::string runJob(const Job& job, const RunSettings& run, int stdoutFd, FileBytes* input = nullptr,
                    std::string* warning = nullptr);
+
+// The pattern and texture of the run into `s` (read once a process); "" or the fault.
+std::string loadSharedPictures(const RunSettings& run, ConversionSettings& s);
 
 // Whether a run needs the machine's work folder: a driver writes the output, or a PCX
 // picture is read (the input's first bytes, when known, tell).

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/animation.h"
 #include "cli/batch.h"
 #include "cli/files.h"
+#include "cli/off_screen.h"
 #include "cli/memory_need.h"
 #include "cli/options.h"
 #include "cli/output_kinds.h"
@@ -56,13 +58,17 @@ int main(int argc, char** argv) {
     // As compressors do: a picture's bytes are no use on a terminal.
     if ((toStdout || namesStandardOutput(o.output)) && isatty(STDOUT_FILENO))
         return usage("will not write a picture to a terminal; redirect standard output (> out.png) or give -o FILE");
-    const bool folder = !toStdout && (o.inputs.size() > 1 || o.output.back() == '/' || isDirectory(o.output));
-    if (toStdout && o.inputs.size() > 1) return usage("several pictures cannot all go to standard output; give -o DIR/");
+    // One moving stereogram of all the inputs, or a file for each.
+    const bool animation = o.animate || isGifName(o.output);
+    if (animation && !toStdout && (o.output.back() == '/' || isDirectory(o.output)))
+        return usage("a moving stereogram is one file: give -o NAME.png or -o NAME.gif");
+    const bool folder = !animation && !toStdout && (o.inputs.size() > 1 || o.output.back() == '/' || isDirectory(o.output));
+    if (toStdout && o.inputs.size() > 1 && !animation) return usage("several pictures cannot all go to standard output; give -o DIR/");
     const OutputKind* kind = nullptr;
     if (!o.format.empty()) {
         kind = outputKindNamed(o.format);
         if (!kind) return usage("unknown format '" + o.format + "' (tessarix --formats lists them)");
-    } else if (folder || toStdout) {
+    } else if (folder || toStdout || animation) {
         kind = outputKindNamed("png");
     } else {
         kind = outputKindForFile(o.output);
@@ -70,6 +76,8 @@ int main(int argc, char** argv) {
         if (!kind && (isDeviceOrPipe(o.output) || namesStandardOutput(o.output))) kind = outputKindNamed("png");
         if (!kind) return usage("cannot tell the format from '" + o.output + "'; give --format (tessarix --formats lists them)");
     }
+    if (animation && kind->format != 0) return usage("a moving stereogram is written as PNG or GIF, not as " + o.format);
+    if (animation && !o.reveal.empty()) return usage("--reveal is not made for moving stereograms");
     const bool revealFolder = !o.reveal.empty() && o.reveal != "-" &&
                               (o.inputs.size() > 1 || o.reveal.back() == '/' || isDirectory(o.reveal));
     if (o.reveal == "-" && (toStdout || o.inputs.size() > 1)) return usage("--reveal - needs a single input and -o FILE");
@@ -77,6 +85,7 @@ int main(int argc, char** argv) {
     std::vector<Job> jobs;
     std::map<std::string, std::string> made;  // output path -> input
     for (const std::string& in : o.inputs) {
+        if (animation) break;
         Job j;
         j.input = in;
         j.output = folder ? joined(o.output, stemOf(in) + "." + kind->extension) : o.output;
@@ -92,6 +101,7 @@ int main(int argc, char** argv) {
     // job is refused before anything is written; the others go on.
     std::vector<std::string> readFrom = o.inputs;
     if (!o.pattern.empty()) readFrom.push_back(o.pattern);
+    if (!o.texture.empty()) readFrom.push_back(o.texture);
     for (Job& j : jobs)
         for (const std::string* path : {&j.output, &j.reveal})
             if (j.refused.empty() && !path->empty() && *path != "-")
@@ -123,6 +133,29 @@ int main(int argc, char** argv) {
     s.sizeWidth = o.sizeWidth;
     s.sizeHeight = o.sizeHeight;
     run.patternPath = o.pattern;
+    s.dpi = o.dpi;
+    s.eyeSeparation = o.eyeSeparation;
+    s.guides = o.guides;
+    s.guideSize = o.guideSize;
+    s.patternScale = o.patternScale;
+    s.tileable = o.tileable;
+    run.texturePath = o.texture;
+    if (o.texture == "-" && (standardInputs || o.pattern == "-"))
+        return usage("standard input cannot be read for the texture and for something else");
+    if (o.patternScale > 0 && o.pattern.empty()) return usage("--pattern-scale needs --pattern");
+    if (o.texture.size() && o.pattern.size()) return usage("--texture and --pattern cannot both give the dots");
+    if (kind->format != 0 && offScreenOnly(s))
+        return usage("--dpi, --eye-separation, --guides, --guide-size, --pattern-scale, --texture and --tileable are for PNG and GIF output");
+    // One picture is made by several threads; a batch by several processes.
+    s.threads = jobs.size() == 1 || animation ? pictureThreads() : 1;
+    if (animation) {
+        for (const std::string& in : readFrom)
+            if (in != "-" && o.output != "-" && sameFile(o.output, in)) {
+                std::fprintf(stderr, "tessarix: the output %s is the file %s itself; nothing was written\n", o.output.c_str(), in.c_str());
+                return 1;
+            }
+        return runAnimation(o.inputs, o.output, run, o.fps, argv[0]);
+    }
     if (o.pattern == "-" && standardInputs) return usage("standard input cannot be both a picture and the pattern");
 
     // One file needs no workers, nor the count of cores, which is read from a file.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -137,8 +138,71 @@ const std::array<OptionRow, 23>& optionRows() {
     return rows;
 }
 
+// A decimal number in min .. max.
+std::optional<std::string> decimalOption(const std::string& value, double min, double max, const char* what, double& into) {
+    double v = 0;
+    const char* end = value.data() + value.size();
+    auto [p, ec] = std::from_chars(value.data(), end, v);
+    if (value.empty() || ec != std::errc() || p != end || !(v >= min && v <= max)) {
+        char range[64];
+        std::snprintf(range, sizeof range, "%g to %g", min, max);
+        return std::string(what) + " must be a number from " + range + ", not '" + value + "'";
+    }
+    into = v;
+    return std::nullopt;
+}
+
+// A length in inches: a number with in, mm or cm after it (inches without).
+std::optional<std::string> eyeSeparation(Options& o, const std::string& v) {
+    struct Unit {
+        const char* name;
+        double inches;
+    };
+    static const std::array<Unit, 3> units = {{{"in", 1.0}, {"mm", 1 / 25.4}, {"cm", 1 / 2.54}}};
+    std::string number = v;
+    double perUnit = 1.0;
+    for (const Unit& u : units)
+        if (v.size() > 2 && v.compare(v.size() - 2, 2, u.name) == 0) {
+            number = v.substr(0, v.size() - 2);
+            perUnit = u.inches;
+        }
+    double length = 0;
+    if (decimalOption(number, 0.01 / perUnit, 100 / perUnit, "--eye-separation", length))
+        return "--eye-separation is a length such as 2.5in, 64mm or 6.4cm, from 0.01 to 100 inches, not '" + v + "'";
+    o.eyeSeparation = length * perUnit;
+    return std::nullopt;
+}
+
+std::optional<std::string> guides(Options& o, const std::string& v) {
+    constexpr std::array<const char*, 3> places = {"none", "top", "bottom"};
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if (v == places[i]) {
+            o.guides = static_cast<int>(i);
+            return std::nullopt;
+        }
+    return "--guides is top, bottom or none, not '" + v + "'";
+}
+
+// What only the pass off the workshop's screens knows.
+const std::array<OptionRow, 9>& offScreenRows() {
+    static const std::array<OptionRow, 9> rows = {{
+        {"dpi", 0, true, [](Options& o, const std::string& v) { return decimalOption(v, 1, 10000, "--dpi", o.dpi); }},
+        {"eye-separation", 0, true, eyeSeparation},
+        {"guides", 0, true, guides},
+        {"guide-size", 0, true, [](Options& o, const std::string& v) { return intOption(v, 1, 1000, "--guide-size", o.guideSize); }},
+        {"pattern-scale", 0, true, [](Options& o, const std::string& v) { return decimalOption(v, 0.01, 100, "--pattern-scale", o.patternScale); }},
+        {"texture", 0, true, [](Options& o, const std::string& v) { o.texture = v; return std::optional<std::string>(); }},
+        {"tileable", 0, false, [](Options& o, const std::string&) { return flag(o.tileable); }},
+        {"animate", 0, false, [](Options& o, const std::string&) { return flag(o.animate); }},
+        {"fps", 0, true, [](Options& o, const std::string& v) { return intOption(v, 1, 100, "--fps", o.fps); }},
+    }};
+    return rows;
+}
+
 const OptionRow* findLong(const std::string& name) {
     for (const OptionRow& r : optionRows())
+        if (name == r.name) return &r;
+    for (const OptionRow& r : offScreenRows())
         if (name == r.name) return &r;
     return nullptr;
 }
@@ -237,6 +301,22 @@ Level pictures:
       --map absolute|relative   how colour numbers become levels
       --quantum 1|2|4|8  pixels of shift for one level
       --levels A,B,...   the level of colour 0, 1, ... (up to 16)
+Off the workshop's screens (PNG, GIF):
+      --dpi N            the picture's resolution: with --eye-separation it sets
+                         the far separation (eyes x dpi / 2; default 100 dpi),
+                         and the PNG records it
+      --eye-separation L the viewer's eyes, in in, mm or cm (default 2.5in)
+      --guides top|bottom|none  the two guide marks one far separation apart
+                         (default: top)
+      --guide-size N     their size in pixels (default: a sixteenth of the far
+                         separation, at least 4)
+      --pattern-scale F  the --pattern at F times its own size, in its own
+                         colours (default: as wide as the far separation)
+      --texture FILE     paint this picture on the hidden surface
+      --tileable         left and right edges join when the picture is tiled
+      --animate          the inputs are the frames of one moving stereogram,
+                         written to -o FILE as an animated PNG (or -o FILE.gif)
+      --fps N            frames a second of a moving stereogram (default 10)
 Running:
   -j, --jobs N           convert N files at once (default: one a core, no more
                          than the memory holds)
@@ -247,10 +327,10 @@ Running:
 
 A picture of one of the workshop's screen sizes (320x200, 640x200, 640x350,
 640x480, 720x348) is converted on that screen and gives the same bytes as the
-workshop. Other sizes are converted at their own size for PNG (at most
-3200x2400; larger ones are made smaller) and fitted into the 640x480 screen for
-the workshop's formats. A picture takes at least three strips across: a narrow
-one gets the widest strip that fits.
+workshop. Other sizes (and any size with the options for pictures off the
+screens) are converted at their own size for PNG, up to 16384x16384, and fitted
+into the 640x480 screen for the workshop's formats. A picture takes at least
+three strips across: a narrow one gets the widest strip that fits.
 
 Exit status: 0 when every file was converted, 1 when some file failed (one
 line each on standard error; the others are still converted), 2 for bad usage.

@@ -28,6 +28,16 @@ struct Options {
     int jobs = 0;                     // worker processes; 0: one a core
     bool quiet = false;               // no progress bar
     bool help = false, listFormats = false, version = false;
+    // Off the workshop's screens:
+    double dpi = 0;                   // --dpi; 0: not given
+    double eyeSeparation = 0;         // --eye-separation in inches; 0: not given
+    int guides = -1;                  // --guides: 0 none, 1 top, 2 bottom; -1 the default
+    int guideSize = 0;                // --guide-size; 0: the default
+    double patternScale = 0;          // --pattern-scale; 0: as wide as the far separation
+    std::string texture;              // --texture picture; empty: none
+    bool tileable = false;
+    bool animate = false;             // the inputs are the frames of one moving stereogram
+    int fps = 10;
 };
 
 // Reads argv; on a fault gives back one line saying what is wrong.

@@ -57,7 +57,7 @@ struct Picture {
 
 // Pictures larger than this are refused before their pixels are read.
 constexpr int max_picture_side = 16384;
-constexpr uint64_t max_picture_pixels = uint64_t{1} << 26;
+constexpr uint64_t max_picture_pixels = uint64_t{1} << 28;  // 16384 x 16384
 
 // How a picture is taken: by its kind (a palette of up to 16 colours and the
 // workshop's PCX kinds are level pictures, everything else a depth map), or forced.

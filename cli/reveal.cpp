@@ -1,5 +1,7 @@
 #include "cli/reveal.h"
 
+#include <algorithm>
+
 #include "cli/png_write.h"
 #include "engine/depth_reading.h"
 
@@ -33,11 +35,14 @@ std::vector<int> revealLevels(const std::vector<uint8_t>& dots, int width, int h
             const uint8_t b = dots[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) / 2];
             row[static_cast<std::size_t>(x)] = x % 2 ? b & 0x0F : b >> 4;
         }
-        int* out = levels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        for (int x = stripWidth; x < width; ++x)
-            out[x] = levelAt(row.data(), width, x, stripWidth, quantumShift, lo, hi, out[x - 1]);
+        revealRow(row.data(), width, stripWidth, quantumShift, lo, hi, levels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
     }
     return levels;
+}
+
+void revealRow(const uint8_t* row, int width, int stripWidth, int quantumShift, int lo, int hi, int* out) {
+    for (int x = 0; x < std::min(stripWidth, width); ++x) out[x] = 0;
+    for (int x = stripWidth; x < width; ++x) out[x] = levelAt(row, width, x, stripWidth, quantumShift, lo, hi, out[x - 1]);
 }
 
 std::vector<uint8_t> revealPng(const std::vector<uint8_t>& dots, const Canvas& c, int quantumShift, bool depthMap,

@@ -14,6 +14,9 @@
 std::vector<int> revealLevels(const std::vector<uint8_t>& dots, int width, int height, int stripWidth,
                               int quantumShift, int lo, int hi);
 
+// The same for one row of dots (one a byte, low four bits) at any far separation.
+void revealRow(const uint8_t* row, int width, int stripWidth, int quantumShift, int lo, int hi, int* out);
+
 // A depth map's levels 0 .. count - 1 back as its greys (light is near, or dark with
 // --invert); a level picture's levels spread over black to white.
 std::vector<uint8_t> revealPng(const std::vector<uint8_t>& dots, const Canvas& c, int quantumShift, bool depthMap,

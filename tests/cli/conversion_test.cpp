@@ -112,7 +112,7 @@ TEST_F(Cli, StripIsTheRepeatWidth) {
     dir.write("flat.pgm", pgm(640, 480, [](int, int) { return 0; }));
     dir.write("odd.pgm", pgm(500, 300, [](int, int) { return 0; }));
     for (const auto& [map, strip] : std::vector<std::pair<std::string, int>>{{"flat.pgm", 16}, {"flat.pgm", 40}, {"flat.pgm", 80}, {"odd.pgm", 48}}) {
-        ASSERT_EQ(tessarix({map, "-o", "out.png", "--strip", std::to_string(strip)}).exit_code, 0);
+        ASSERT_EQ(tessarix({map, "-o", "out.png", "--strip", std::to_string(strip), "--guides", "none"}).exit_code, 0);
         const std::optional<PngImage> out = read_png(file("out.png"));
         ASSERT_TRUE(out);
         int differ = 0, sameOneStripShorter = 0;
@@ -126,7 +126,7 @@ TEST_F(Cli, StripIsTheRepeatWidth) {
     }
     // Without --strip a tenth of the width, at most 80: 80 for a map of 40 strips of 80.
     dir.write("wide.pgm", pgm(3200, 40, [](int, int) { return 0; }));
-    ASSERT_EQ(tessarix({"wide.pgm", "-o", "wide.png"}).exit_code, 0);
+    ASSERT_EQ(tessarix({"wide.pgm", "-o", "wide.png", "--guides", "none"}).exit_code, 0);
     const std::optional<PngImage> wide = read_png(file("wide.png"));
     ASSERT_TRUE(wide);
     int differ = 0;
@@ -177,8 +177,8 @@ TEST_F(Cli, PatternIsRepeated) {
     EXPECT_EQ(wrong, 0);
 }
 
-// --size scales the map first; a picture of no screen size keeps its own for PNG, and
-// one too large for the engine is made smaller.
+// --size scales the map first; a picture of no screen size keeps its own for PNG, however
+// large.
 TEST_F(Cli, SizeOfTheOutput) {
     dir.write("small.pgm", pgm(160, 120, [](int x, int) { return x; }));
     dir.write("large.pgm", pgm(4000, 3000, [](int x, int) { return x % 256; }));
@@ -188,8 +188,8 @@ TEST_F(Cli, SizeOfTheOutput) {
     };
     dir.write("long.pgm", pgm(4000, 100, [](int x, int) { return x % 256; }));
     for (const Case& c : {Case{{"small.pgm", "--size", "640x480"}, 640, 480}, Case{{"small.pgm"}, 160, 120},
-                          Case{{"small.pgm", "--size", "333x77"}, 333, 77}, Case{{"large.pgm"}, 3200, 2400},
-                          Case{{"long.pgm"}, 3200, 80}}) {
+                          Case{{"small.pgm", "--size", "333x77"}, 333, 77}, Case{{"large.pgm"}, 4000, 3000},
+                          Case{{"long.pgm"}, 4000, 100}}) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"-o", "out.png"});
         const ProgramRun run = tessarix(args);

@@ -345,7 +345,8 @@ TEST_F(Cli, NarrowPictures) {
     };
     for (const Case& c : cases) {
         dir.write("small.pgm", pgm(c.w, c.h, [](int, int) { return 0; }));
-        std::vector<std::string> args = {"small.pgm", "-o", "small.png"};
+        // No guide marks over the dots: every dot repeats.
+        std::vector<std::string> args = {"small.pgm", "-o", "small.png", "--guides", "none"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         ::unlink(file("small.png").c_str());
         const ProgramRun run = tessarix(args);
