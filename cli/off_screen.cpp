@@ -556,6 +556,9 @@ void OffScreenPass::reveal(int y0, int count, uint8_t* out, std::size_t stride) 
 }
 
 int pictureThreads() {
+#ifdef __EMSCRIPTEN__
+    return 1;  // the page's module is built without threads
+#endif
     // The cores this process may run on (taskset, a container's CPU set), not all the
     // machine's: more threads than cores only take turns.
     cpu_set_t allowed;

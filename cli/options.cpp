@@ -9,6 +9,16 @@
 
 namespace {
 
+// A decimal number and nothing else. strtod rather than from_chars: the browser build's
+// C++ library reads no floating point with from_chars; no locale is ever set, so '.' is
+// the point.
+bool decimal(const std::string& text, double& out) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end && *end == 0;
+}
+
 bool number(const std::string& text, long long min, long long max, long long& out) {
     long long v = 0;
     const char* end = text.data() + text.size();
@@ -76,11 +86,8 @@ std::optional<std::string> levels(Options& o, const std::string& v) {
 }
 
 std::optional<std::string> depthFraction(Options& o, const std::string& v) {
-    // strtod rather than from_chars: the browser build's C++ library reads no floating
-    // point with from_chars; the program never sets a locale, so '.' is the point.
-    char* end = nullptr;
-    const double f = v.empty() || std::isspace(static_cast<unsigned char>(v[0])) ? 0 : std::strtod(v.c_str(), &end);
-    if (v.empty() || !end || *end != 0 || !(f > 0 && f < 1))
+    double f = 0;
+    if (!decimal(v, f) || !(f > 0 && f < 1))
         return "--depth-fraction must be a number between 0 and 1 (such as 0.25), not '" + v + "'";
     o.depthFraction = f;
     return std::nullopt;
@@ -141,9 +148,7 @@ const std::array<OptionRow, 23>& optionRows() {
 // A decimal number in min .. max.
 std::optional<std::string> decimalOption(const std::string& value, double min, double max, const char* what, double& into) {
     double v = 0;
-    const char* end = value.data() + value.size();
-    auto [p, ec] = std::from_chars(value.data(), end, v);
-    if (value.empty() || ec != std::errc() || p != end || !(v >= min && v <= max)) {
+    if (!decimal(value, v) || !(v >= min && v <= max)) {
         char range[64];
         std::snprintf(range, sizeof range, "%g to %g", min, max);
         return std::string(what) + " must be a number from " + range + ", not '" + value + "'";

@@ -1,13 +1,13 @@
 #include "cli/png_bands.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include "cli/band_deflate.h"
 
 namespace {
 
@@ -19,10 +19,7 @@ void be16(std::vector<uint8_t>& v, uint32_t x) {
     v.push_back(static_cast<uint8_t>(x));
 }
 
-struct Band {
-    std::vector<uint8_t> packed;  // raw deflate, ended by a sync flush
-    uint32_t adler = 1;
-    std::size_t rawBytes = 0;
+struct Band : DeflatedBand {
     bool ok = false;
 };
 
@@ -34,20 +31,7 @@ void makeBand(const PngLayout& l, const BandMaker& make, int rowsPerBand, int in
     out.ok = false;
     if (!make(y0, count, raw.data())) return;
     for (int r = 0; r < count; ++r) raw[static_cast<std::size_t>(r) * stride] = 0;
-    z_stream z{};
-    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
-    out.packed.resize(deflateBound(&z, static_cast<uLong>(raw.size())) + 16);
-    z.next_in = raw.data();
-    z.avail_in = static_cast<uInt>(raw.size());
-    z.next_out = out.packed.data();
-    z.avail_out = static_cast<uInt>(out.packed.size());
-    const int status = deflate(&z, Z_SYNC_FLUSH);
-    out.packed.resize(out.packed.size() - z.avail_out);
-    deflateEnd(&z);
-    if (status != Z_OK || z.avail_in != 0) return;
-    out.adler = static_cast<uint32_t>(adler32(1, raw.data(), static_cast<uInt>(raw.size())));
-    out.rawBytes = raw.size();
-    out.ok = true;
+    out.ok = deflateBand(raw, out);
 }
 
 }  // namespace
@@ -68,12 +52,11 @@ void BandPng::chunk(const char* type, const std::vector<uint8_t>& data) {
     std::vector<uint8_t> head;
     be32(head, static_cast<uint32_t>(data.size()));
     head.insert(head.end(), type, type + 4);
-    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
-    if (!data.empty()) crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));  // a null buffer restarts the sum
+    const uint32_t crc = chunkCrc(type, data);
     sink_(head.data(), head.size());
     if (!data.empty()) sink_(data.data(), data.size());
     std::vector<uint8_t> tail;
-    be32(tail, static_cast<uint32_t>(crc));
+    be32(tail, crc);
     sink_(tail.data(), tail.size());
 }
 
@@ -184,7 +167,7 @@ bool BandPng::picture(const BandMaker& make, int threads) {
             break;
         }
         if (b == 0) band.packed.insert(band.packed.begin(), zlibHeader, zlibHeader + 2);
-        adler = static_cast<uint32_t>(adler32_combine(adler, band.adler, static_cast<z_off_t>(band.rawBytes)));
+        adler = combineAdler(adler, band.adler, band.rawBytes);
         data(band.packed.data(), band.packed.size());
     }
     if (!ok) {

@@ -1,9 +1,11 @@
-// Pictures in tessarix's browser build, where libpng, libjpeg and libtiff do not exist:
+// Pictures in tessarix's browser build, where libpng, libjpeg, libtiff and giflib do not exist:
 // the page decodes PNG and JPEG (and hands them over as PGM/PPM), and the finished
 // pictures are written stored without compression, with the same pixels as png_write.cpp
 // gives.
+#include "cli/gif_write.h"
 #include "cli/picture.h"
 #include "cli/png_write.h"
+#include "cli/read_frames.h"
 #include "platform/host/stored_png.h"
 
 namespace {
@@ -47,3 +49,21 @@ std::vector<uint8_t> greyPng(int width, int height, const std::vector<uint8_t>& 
 std::string readPng(const FileBytes&, Picture&, Reading) { return "PNG pictures are read by the page"; }
 std::string readJpeg(const FileBytes&, Picture&) { return "JPEG pictures are read by the page"; }
 std::string readTiff(const FileBytes&, Picture&) { return "TIFF pictures are not read in the browser: save the map as PNG"; }
+
+// The page hands every picture over decoded, as a still PGM or PPM, and offers PNG out:
+// moving stereograms are made by tessarix on the command line.
+bool isAnimatedPicture(const FileBytes&) { return false; }
+std::string readFrames(const FileBytes&, std::vector<Picture>& frames, Reading) {
+    frames.clear();
+    return "animated pictures are read by tessarix on the command line";
+}
+
+GifWriter::~GifWriter() = default;
+std::string GifWriter::begin(int width, int height, const std::vector<uint32_t>&) {
+    width_ = width;
+    height_ = height;
+    gif_ = nullptr;
+    return "animated GIFs are made by tessarix on the command line";
+}
+std::string GifWriter::frame(const uint8_t*, int) { return "animated GIFs are made by tessarix on the command line"; }
+std::string GifWriter::end() { return ""; }

@@ -59,7 +59,7 @@ target_link_options(workshop PRIVATE ${QMX_WEB_LINK} -sEXPORT_NAME=createWorksho
 
 # tessarix: its own main, called by the page once per conversion.
 file(GLOB QMX_WEB_CLI_SOURCES CONFIGURE_DEPENDS cli/*.cpp)
-list(FILTER QMX_WEB_CLI_SOURCES EXCLUDE REGEX "/cli/(main|png_write|read_png|read_jpeg|read_tiff)\\.cpp$")
+list(FILTER QMX_WEB_CLI_SOURCES EXCLUDE REGEX "/cli/(main|png_write|read_png|read_jpeg|read_tiff|read_frames|gif_write|band_deflate)\\.cpp$")
 add_executable(tessarix cli/main.cpp ${QMX_WEB_CLI_SOURCES})
 qmx_web_warnings(tessarix)
 add_dependencies(tessarix qmx_web_program_files)

@@ -23,38 +23,50 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
 
 void chunk(std::vector<uint8_t>& out, std::string_view type, const std::vector<uint8_t>& data) {
     put32(out, static_cast<uint32_t>(data.size()));
-    const std::size_t from = out.size();
     out.insert(out.end(), type.begin(), type.end());
     out.insert(out.end(), data.begin(), data.end());
-    uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = from; i < out.size(); ++i) crc = crc_table[(crc ^ out[i]) & 0xFF] ^ (crc >> 8);
-    put32(out, crc ^ 0xFFFFFFFFu);
+    put32(out, png_crc(type, data.data(), data.size()));
 }
 
-// A zlib stream of stored deflate blocks (at most 65535 bytes each).
+// A zlib stream of stored deflate blocks.
 std::vector<uint8_t> zlib_stored(const std::vector<uint8_t>& raw) {
     std::vector<uint8_t> z{0x78, 0x01};
-    std::size_t at = 0;
-    do {
-        const std::size_t n = raw.size() - at < 65535 ? raw.size() - at : 65535;
-        z.push_back(at + n == raw.size() ? 1 : 0);
-        z.push_back(static_cast<uint8_t>(n));
-        z.push_back(static_cast<uint8_t>(n >> 8));
-        z.push_back(static_cast<uint8_t>(~n));
-        z.push_back(static_cast<uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at), raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-        at += n;
-    } while (at < raw.size());
-    uint32_t a = 1, b = 0;
-    for (uint8_t v : raw) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    put32(z, b << 16 | a);
+    stored_blocks(raw.data(), raw.size(), true, z);
+    put32(z, adler32_of(raw.data(), raw.size()));
     return z;
 }
 
 }  // namespace
+
+uint32_t png_crc(std::string_view type, const uint8_t* data, std::size_t n) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (char c : type) crc = crc_table[(crc ^ static_cast<uint8_t>(c)) & 0xFF] ^ (crc >> 8);
+    for (std::size_t i = 0; i < n; ++i) crc = crc_table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+uint32_t adler32_of(const uint8_t* data, std::size_t n) {
+    uint32_t a = 1, b = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        a = (a + data[i]) % 65521;
+        b = (b + a) % 65521;
+    }
+    return b << 16 | a;
+}
+
+void stored_blocks(const uint8_t* raw, std::size_t n, bool last, std::vector<uint8_t>& out) {
+    std::size_t at = 0;
+    do {
+        const std::size_t k = n - at < 65535 ? n - at : 65535;
+        out.push_back(last && at + k == n ? 1 : 0);
+        out.push_back(static_cast<uint8_t>(k));
+        out.push_back(static_cast<uint8_t>(k >> 8));
+        out.push_back(static_cast<uint8_t>(~k));
+        out.push_back(static_cast<uint8_t>(~k >> 8));
+        out.insert(out.end(), raw + at, raw + at + k);
+        at += k;
+    } while (at < n);
+}
 
 std::vector<uint8_t> stored_png(const PngLayout& l, const std::vector<uint8_t>& rows) {
     const int channels = l.colour_type == 2 ? 3 : 1;

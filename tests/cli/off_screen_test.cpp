@@ -253,7 +253,9 @@ TEST_F(Cli, AVeryLargeMapAtItsOwnSizeInBoundedMemory) {
     }
     const long kib = peakKib({QMX_TESSARIX, "big.pgm", "-o", "big.png", "--seed", "1", "--dpi", "200"}, dir.path());
     ASSERT_GT(kib, 0);
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's shadow memory and quarantine come on top
     EXPECT_LT(kib, 64 * 1024);
+#endif
     const PngFile file = readPngFile(this->file("big.png"));
     EXPECT_TRUE(file.ok);
     EXPECT_EQ(file.width, 7680);
