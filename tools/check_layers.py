@@ -25,23 +25,27 @@ ROOMS = {"draw": ["model", "screen", ""]}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/([^"]+)"', re.MULTILINE)
 
 
+def includes(root, folder):
+    """(file, included folder, header inside it) for every #include "x/..." of a folder."""
+    base = root / folder
+    if not base.is_dir():
+        return
+    for path in sorted(base.rglob("*")):
+        if path.suffix not in (".h", ".cpp") or not path.is_file():
+            continue
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for match in INCLUDE.finditer(text):
+            yield path, match.group(1), match.group(2)
+
+
 def read_edges(root):
     """{(from, to): [(file, header), ...]} for includes between different folders."""
     edges = {}
     for folder in FOLDERS:
-        base = root / folder
-        if not base.is_dir():
-            continue
-        for path in sorted(base.rglob("*")):
-            if path.suffix not in (".h", ".cpp") or not path.is_file():
-                continue
-            text = path.read_text(encoding="utf-8", errors="replace")
-            for match in INCLUDE.finditer(text):
-                target = match.group(1)
-                if target in FOLDERS and target != folder:
-                    where = str(path.relative_to(root))
-                    header = f"{target}/{match.group(2)}"
-                    edges.setdefault((folder, target), []).append((where, header))
+        for path, target, header in includes(root, folder):
+            if target in FOLDERS and target != folder:
+                where = str(path.relative_to(root))
+                edges.setdefault((folder, target), []).append((where, f"{target}/{header}"))
     return edges
 
 
@@ -69,21 +73,14 @@ def room_faults(root):
     """An include from a room of a folder into a room above it, for every such include."""
     faults = []
     for folder, rooms in ROOMS.items():
-        base = root / folder
-        if not base.is_dir():
-            continue
-        for path in sorted(base.rglob("*")):
-            if path.suffix not in (".h", ".cpp") or not path.is_file():
+        for path, target, header in includes(root, folder):
+            if target != folder:
                 continue
-            here = room_of(folder, str(path.relative_to(base)))
-            text = path.read_text(encoding="utf-8", errors="replace")
-            for match in INCLUDE.finditer(text):
-                if match.group(1) != folder:
-                    continue
-                there = room_of(folder, match.group(2))
-                if rooms.index(there) > rooms.index(here):
-                    faults.append(f"{path.relative_to(root)} includes {folder}/{match.group(2)}, "
-                                  f"a room above {folder}/{here or '.'}")
+            here = room_of(folder, str(path.relative_to(root / folder)))
+            there = room_of(folder, header)
+            if rooms.index(there) > rooms.index(here):
+                faults.append(f"{path.relative_to(root)} includes {folder}/{header}, "
+                              f"a room above {folder}/{here or '.'}")
     return faults
 
 
