@@ -7,13 +7,14 @@
 
 #include "bench/editor_screen.h"
 #include "core/config.h"
-#include "draw/draw_object.h"
-#include "draw/drawing_screen.h"
+#include "draw/screen/colour_box.h"
+#include "draw/model/draw_object.h"
+#include "draw/screen/drawing_screen.h"
 #include "draw/editor_commands.h"
-#include "draw/editor_state.h"
-#include "draw/geometry.h"
-#include "draw/markers.h"
-#include "draw/object_pool.h"
+#include "draw/model/editor_state.h"
+#include "draw/model/geometry.h"
+#include "draw/screen/markers.h"
+#include "draw/model/object_pool.h"
 
 namespace {
 
@@ -83,20 +84,19 @@ DrawObject* fullScreenObject(int kind, int effect) {
     return o;
 }
 
-void BM_Draw40LevelStarFullScreen(benchmark::State& state) {
+// One object as large as the drawing area with a 40-level effect, drawn again and again;
+// `passes` filled shapes a drawing.
+void drawFullScreen(benchmark::State& state, int kind, int effect, int passes) {
     const EditorScreen screen;
-    DrawObject* star = fullScreenObject(kind_polygon, effect_star);
-    for (auto _ : state) drawObject(star, 0);
-    state.SetItemsProcessed(state.iterations() * 40);
+    DrawObject* object = fullScreenObject(kind, effect);
+    for (auto _ : state) drawObject(object, 0);
+    state.SetItemsProcessed(state.iterations() * passes);
 }
+
+void BM_Draw40LevelStarFullScreen(benchmark::State& state) { drawFullScreen(state, kind_polygon, effect_star, 40); }
 BENCHMARK(BM_Draw40LevelStarFullScreen)->Unit(benchmark::kMicrosecond);
 
-void BM_Draw40LevelDonutFullScreen(benchmark::State& state) {
-    const EditorScreen screen;
-    DrawObject* donut = fullScreenObject(kind_ellipse, effect_donut);
-    for (auto _ : state) drawObject(donut, 0);
-    state.SetItemsProcessed(state.iterations() * 79);
-}
+void BM_Draw40LevelDonutFullScreen(benchmark::State& state) { drawFullScreen(state, kind_ellipse, effect_donut, 79); }
 BENCHMARK(BM_Draw40LevelDonutFullScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "bench/virtual_pc.h"
 #include "core/config.h"
 #include "draw/editor_commands.h"
-#include "draw/editor_state.h"
+#include "draw/model/editor_state.h"
 
 class EditorScreen {
 public:

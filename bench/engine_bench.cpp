@@ -80,13 +80,8 @@ BENCHMARK(BM_GenerateStrip);
 void wholeConversion(benchmark::State& state, const ColorMap& map) {
     const std::vector<uint8_t>& pixels = picture();
     for (auto _ : state) {
-        state.PauseTiming();
-        std::memcpy(vga::pixels(), pixels.data(), pixels.size());
-        state.ResumeTiming();
-        preparePass(1);
-        uint8_t* buffer = runConversion(0, 0, W, H, map);
-        displayBuffer(0, 0, W, H, buffer, false);
-        heap::free(buffer);
+        putPictureBack(state, pixels);
+        convertAndDisplay(W, H, map);
     }
     state.SetItemsProcessed(state.iterations() * W * H);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/virtual_pc.h"
 #include "core/program.h"
 #include "engine/packing.h"
 #include "engine/stereo.h"
@@ -97,13 +98,8 @@ void BM_WholeConversionNoOutput640x480(benchmark::State& state) {
     const std::vector<uint8_t>& pixels = picture();
     const ColorMap map = benchMap();
     for (auto _ : state) {
-        state.PauseTiming();
-        std::memcpy(vga::pixels(), pixels.data(), pixels.size());
-        state.ResumeTiming();
-        preparePass(1);
-        uint8_t* buffer = runConversion(0, 0, W, H, map);
-        displayBuffer(0, 0, W, H, buffer, false);
-        heap::free(buffer);
+        putPictureBack(state, pixels);
+        convertAndDisplay(W, H, map);
     }
 }
 BENCHMARK(BM_WholeConversionNoOutput640x480)->Unit(benchmark::kMicrosecond);
@@ -112,9 +108,7 @@ void BM_WholeConversionToTiffFile640x480(benchmark::State& state) {
     const std::vector<uint8_t>& pixels = picture();
     const ColorMap map = benchMap();
     for (auto _ : state) {
-        state.PauseTiming();
-        std::memcpy(vga::pixels(), pixels.data(), pixels.size());
-        state.ResumeTiming();
+        putPictureBack(state, pixels);
         convertToFile(tiff_color, map);
     }
 }

@@ -10,13 +10,13 @@
 
 #include "bench/editor_screen.h"
 #include "core/config.h"
-#include "draw/draw_object.h"
-#include "draw/drawing_screen.h"
+#include "draw/model/draw_object.h"
+#include "draw/screen/drawing_screen.h"
 #include "draw/editor_commands.h"
-#include "draw/editor_state.h"
-#include "draw/markers.h"
-#include "draw/object_pool.h"
-#include "draw/text_objects.h"
+#include "draw/model/editor_state.h"
+#include "draw/screen/markers.h"
+#include "draw/model/object_pool.h"
+#include "draw/screen/text_objects.h"
 
 namespace {
 

@@ -2,15 +2,24 @@
 // headless host, the heap, DOS with the program file on C:, 640 x 480 x 16.
 #pragma once
 
-#include <cstdlib>
-#include <string>
+#include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/colormap.h"
 #include "core/program.h"
+#include "engine/packing.h"
+#include "engine/stereo.h"
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/heap/heap.h"
 #include "platform/host/host.h"
 #include "platform/settings.h"
+#include "platform/vga/vga.h"
 #include "video/gfx/graphics.h"
 #include "video/pointer.h"
 #include "video/video_modes.h"
@@ -31,4 +40,20 @@ inline void bootVirtualPc() {
         return true;
     }();
     (void)booted;
+}
+
+// The picture put back on the screen before a timed conversion, outside the timing.
+inline void putPictureBack(benchmark::State& state, const std::vector<uint8_t>& pixels) {
+    state.PauseTiming();
+    std::memcpy(vga::pixels(), pixels.data(), pixels.size());
+    state.ResumeTiming();
+}
+
+// The whole conversion of a w x h screen without output: capture, the strips (with
+// their progress marks) and the display of the result.
+inline void convertAndDisplay(int w, int h, const ColorMap& map) {
+    preparePass(1);
+    uint8_t* buffer = runConversion(0, 0, w, h, map);
+    displayBuffer(0, 0, w, h, buffer, false);
+    heap::free(buffer);
 }

@@ -16,7 +16,7 @@ set(QMX_MKRES ${QMX_NATIVE_BUILD}/tools/mkres)
 # The virtual PC twice: with the page for its screen (the workshop), and with none
 # (tessarix). Neither has libpng: snapshots and PNG files are stored uncompressed.
 file(GLOB_RECURSE QMX_WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
-list(FILTER QMX_WEB_PLATFORM_SOURCES EXCLUDE REGEX "/platform/host/(sdl_[a-z_]*|png_writer)\\.cpp$")
+list(FILTER QMX_WEB_PLATFORM_SOURCES EXCLUDE REGEX "/platform/host/(sdl/.*|png_writer\\.cpp)$")
 set(QMX_WEB_HEADLESS_SOURCES ${QMX_WEB_PLATFORM_SOURCES})
 list(FILTER QMX_WEB_PLATFORM_SOURCES EXCLUDE REGEX "/platform/host/no_window\\.cpp$")
 list(FILTER QMX_WEB_HEADLESS_SOURCES EXCLUDE REGEX "/platform/host/web_host\\.cpp$")

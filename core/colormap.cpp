@@ -1,6 +1,6 @@
 #include "core/colormap.h"
 
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 
 void setDefaultColorMap(ColorMap& map, int colors) {
     for (int i = 0; i < 16; ++i) map.level[i] = static_cast<int8_t>(i);

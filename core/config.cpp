@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 
 Config config;
 
@@ -68,4 +68,8 @@ uint16_t configChecksum(const Config& c) {
     uint16_t sum = 0;
     for (int i = 0; i < covered; ++i) sum = static_cast<uint16_t>(sum + image[i]);
     return sum;
+}
+
+OutputCopy outputCopyOf(const Config& c) {
+    return {c.outputFormat, c.toPrinter, c.scaleToFit, c.interocular, c.monochrome, c.fusionDots};
 }

@@ -29,6 +29,14 @@ constexpr int config_fixed_part_bytes = 48;  // header, version, recordSize, che
 
 extern Config config;  // the record in force for the whole run
 
+// The output settings that a screen which converts (the drawing editor, the PCX import)
+// copies when it starts, so that its windows change its copy, never the record in force.
+struct OutputCopy {
+    uint16_t outputFormat = 0, toPrinter = 0, scaleToFit = 0;
+    uint16_t interocular = 0, monochrome = 0, fusionDots = 0;
+};
+OutputCopy outputCopyOf(const Config& c);
+
 // The sum of the record's bytes up to recordSize, the checksum field counted as zero.
 uint16_t configChecksum(const Config& c);
 

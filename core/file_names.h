@@ -1,4 +1,5 @@
-// File-name helpers of the output channel.
+// File-name helpers shared by the file selector, the drawing files and the output
+// channel: the longest DOS path a name buffer holds and the default extension.
 #pragma once
 
 constexpr int max_path_chars = 80;  // the longest DOS path a name buffer holds

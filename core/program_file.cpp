@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/internal_error.h"
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 #include "core/program.h"
 #include "platform/dos/dos.h"
 
@@ -14,15 +14,15 @@ int32_t helpOffset[13];
 
 namespace {
 
-constexpr char programName[] = "QMX_DEMO.EXE";
-constexpr std::size_t programNameLength = sizeof programName - 1;
+constexpr char program_name[] = "QMX_DEMO.EXE";
+constexpr std::size_t program_name_length = sizeof program_name - 1;
 
 bool endsWithProgramName(const char* path) {
     std::size_t n = std::strlen(path);
-    if (n < programNameLength) return false;
-    const char* tail = path + n - programNameLength;
-    for (std::size_t i = 0; i < programNameLength; ++i)
-        if (std::toupper(static_cast<unsigned char>(tail[i])) != programName[i]) return false;
+    if (n < program_name_length) return false;
+    const char* tail = path + n - program_name_length;
+    for (std::size_t i = 0; i < program_name_length; ++i)
+        if (std::toupper(static_cast<unsigned char>(tail[i])) != program_name[i]) return false;
     return true;
 }
 
@@ -33,7 +33,7 @@ int checkProgramFile(const char* argv0) {
         if (!endsWithProgramName(argv0)) InternalError("main", 943);
         programPath = argv0;
     } else {
-        programPath = programName;  // DOS 2.x gives no argv[0]: the current directory is searched
+        programPath = program_name;  // DOS 2.x gives no argv[0]: the current directory is searched
     }
     dos::File* f = dos::fopen(programPath, "rb");
     if (!f) {

@@ -1,7 +1,9 @@
-// The three demonstration scripts and the quit sequence, as fixed tables. Key steps hand
-// over event codes; points are given in a 640 x 480 space and scaled to the screen.
+// The three demonstration scripts and the quit sequence, built at compile time from
+// shared sequences (the opening, the way out, the runs of one key). Key steps hand over
+// event codes; points are given in a 640 x 480 space and scaled to the screen.
 #include "demo/demo_scripts.h"
 
+#include <algorithm>
 #include <array>
 
 #include "ui/input.h"
@@ -19,502 +21,166 @@ constexpr bool wellFormed(const std::array<DemoStep, N>& steps) {
     return true;
 }
 
-constexpr std::array<DemoStep, 134> demo1 = {{
-    // type, delay (ticks), argument 1, argument 2
-    // The help text (Esc there quits); the File Menu shown at "Output Options" and closed;
-    // then the user sets the output options.
-    {step_help_or_quit, 1, 7, 0},
-    {step_key, 18, KEY_ESC, 0},
-    {step_key, 6, KEY_DOWN, 0},
-    {step_key, 6, KEY_DOWN, 0},
-    {step_key, 6, KEY_DOWN, 0},
-    {step_key, 6, KEY_DOWN, 0},
-    {step_key, 6, KEY_ESC, 0},
-    {step_output_options, 0, 0, 0},
+// ----- single steps and runs -------------------------------------------------------------
+template <std::size_t N>
+using Steps = std::array<DemoStep, N>;
+
+constexpr Steps<1> step(int16_t type, int16_t delay, int16_t arg1 = 0, int16_t arg2 = 0) {
+    return {{{type, delay, arg1, arg2}}};
+}
+constexpr Steps<1> key(int16_t delay, int code) { return step(step_key, delay, static_cast<int16_t>(code)); }
+constexpr Steps<1> point(int16_t delay, int16_t x, int16_t y) { return step(step_point, delay, x, y); }
+constexpr Steps<1> colour(int16_t delay, int16_t level) { return step(step_colour, delay, level); }
+constexpr Steps<1> tool(int16_t delay, int16_t cell) { return step(step_tool, delay, cell); }
+constexpr Steps<1> skipIfColours(int16_t colours, int16_t steps) { return step(step_skip_if_colours, 0, colours, steps); }
+constexpr Steps<1> skipUnlessColours(int16_t colours, int16_t steps) {
+    return step(step_skip_unless_colours, 0, colours, steps);
+}
+
+// The steps of all the parts, one after another.
+template <std::size_t... N>
+constexpr Steps<(N + ...)> join(const Steps<N>&... parts) {
+    Steps<(N + ...)> out{};
+    std::size_t at = 0;
+    ((std::copy(parts.begin(), parts.end(), out.begin() + static_cast<std::ptrdiff_t>(at)), at += N), ...);
+    return out;
+}
+
+// The same key `Count` times.
+template <std::size_t Count>
+constexpr Steps<Count> keys(int16_t delay, int code) {
+    Steps<Count> out{};
+    out.fill(key(delay, code)[0]);
+    return out;
+}
+
+// Characters typed one by one.
+template <std::size_t N>
+constexpr Steps<N - 1> typed(int16_t delay, const char (&text)[N]) {
+    Steps<N - 1> out{};
+    for (std::size_t i = 0; i + 1 < N; ++i) out[i] = key(delay, text[i])[0];
+    return out;
+}
+
+// ----- the sequences the scripts share ---------------------------------------------------
+// The help text (Esc there quits); the File Menu shown at "Output Options" and closed;
+// then the user sets the output options.
+constexpr auto opening = join(step(step_help_or_quit, 1, 7), key(18, KEY_ESC), keys<4>(6, KEY_DOWN),
+                              key(6, KEY_ESC), step(step_output_options, 0));
+
+// "Exit - Make Tessarix" from the File Menu, and No to saving.
+constexpr auto makeAndLeave(int16_t delay) {
+    return join(key(18, KEY_ESC), keys<7>(delay, KEY_DOWN), key(delay, KEY_ENTER), key(delay, KEY_TAB),
+                key(delay, KEY_ENTER), step(step_end, 0));
+}
+
+// The colour cell of a level that depends on the number of colours (3, 4 or 16).
+constexpr auto colourByColours(int16_t delay, int16_t on3, int16_t on4, int16_t on16) {
+    return join(skipUnlessColours(3, 1), colour(delay, on3), skipUnlessColours(4, 1), colour(delay, on4),
+                skipUnlessColours(16, 1), colour(delay, on16));
+}
+
+// The 3D effect window closed from its levels field: six Tabs to "Into screen", Enter
+// on it, Tab to "Okay", Enter.
+constexpr auto effectIntoScreen(int16_t enterDelay) {
+    return join(keys<6>(3, KEY_TAB), key(enterDelay, KEY_ENTER), key(3, KEY_TAB), key(enterDelay, KEY_ENTER));
+}
+
+// A clone selected at (x, y): its 3D effect as remembered, and one step smaller.
+constexpr auto shrinkClone(int16_t x, int16_t y) {
+    return join(point(1, x, y), key(1, KEY_F7), key(1, KEY_ENTER), key(1, '-'), key(1, KEY_ENTER));
+}
+
+// ----- the scripts -----------------------------------------------------------------------
+constexpr auto demo1 = join(
+    opening,
     // The colour map options, by the number of colours.
-    {step_key, 3, KEY_F9, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_skip_if_colours, 0, 16, 1},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_ENTER, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_skip_unless_colours, 0, 16, 1},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_ENTER, 0},
+    key(3, KEY_F9), keys<5>(3, KEY_TAB), skipIfColours(16, 1), key(3, KEY_TAB), key(3, KEY_ENTER),
+    keys<2>(3, KEY_TAB), skipUnlessColours(16, 1), keys<3>(3, KEY_TAB), key(3, KEY_ENTER),
     // Level -1, then the Freehand tool: a jagged outline, closed on its first point.
-    {step_skip_unless_colours, 0, 3, 1},
-    {step_colour, 6, -1, 0},
-    {step_skip_unless_colours, 0, 4, 1},
-    {step_colour, 6, 1, 0},
-    {step_skip_unless_colours, 0, 16, 1},
-    {step_colour, 6, -1, 0},
-    {step_tool, 1, 3, 0},
-    {step_point, 1, 152, 48},
-    {step_point, 1, 220, 85},
-    {step_point, 1, 260, 30},
-    {step_point, 1, 300, 85},
-    {step_point, 1, 340, 30},
-    {step_point, 1, 380, 85},
-    {step_point, 1, 424, 30},
-    {step_point, 1, 468, 85},
-    {step_point, 1, 520, 30},
-    {step_point, 1, 530, 85},
-    {step_point, 1, 580, 90},
-    {step_point, 1, 550, 160},
-    {step_point, 1, 615, 190},
-    {step_point, 1, 555, 225},
-    {step_point, 1, 615, 260},
-    {step_point, 1, 555, 300},
-    {step_point, 1, 610, 330},
-    {step_point, 1, 540, 360},
-    {step_point, 1, 570, 410},
-    {step_point, 1, 500, 390},
-    {step_point, 1, 490, 460},
-    {step_point, 1, 456, 420},
-    {step_point, 1, 422, 460},
-    {step_point, 1, 388, 420},
-    {step_point, 1, 354, 460},
-    {step_point, 1, 320, 420},
-    {step_point, 1, 286, 460},
-    {step_point, 1, 252, 420},
-    {step_point, 1, 220, 460},
-    {step_point, 1, 200, 390},
-    {step_point, 1, 160, 400},
-    {step_point, 1, 170, 350},
-    {step_point, 1, 120, 350},
-    {step_point, 1, 150, 310},
-    {step_point, 1, 110, 280},
-    {step_point, 1, 150, 240},
-    {step_point, 1, 110, 200},
-    {step_point, 1, 150, 160},
-    {step_point, 1, 120, 95},
-    {step_point, 1, 160, 100},
-    {step_point, 1, 152, 48},
+    colourByColours(6, -1, 1, -1), tool(1, 3),
+    join(
+        point(1, 152, 48), point(1, 220, 85), point(1, 260, 30), point(1, 300, 85),
+        point(1, 340, 30), point(1, 380, 85), point(1, 424, 30), point(1, 468, 85),
+        point(1, 520, 30), point(1, 530, 85), point(1, 580, 90), point(1, 550, 160),
+        point(1, 615, 190), point(1, 555, 225), point(1, 615, 260), point(1, 555, 300),
+        point(1, 610, 330), point(1, 540, 360), point(1, 570, 410), point(1, 500, 390),
+        point(1, 490, 460), point(1, 456, 420), point(1, 422, 460), point(1, 388, 420),
+        point(1, 354, 460), point(1, 320, 420), point(1, 286, 460), point(1, 252, 420),
+        point(1, 220, 460), point(1, 200, 390), point(1, 160, 400), point(1, 170, 350),
+        point(1, 120, 350), point(1, 150, 310), point(1, 110, 280), point(1, 150, 240),
+        point(1, 110, 200), point(1, 150, 160), point(1, 120, 95), point(1, 160, 100),
+        point(1, 152, 48)),
     // Selected; with 16 colours a Pyramid of 6 levels into the screen.
-    {step_tool, 3, 6, 0},
-    {step_point, 3, 320, 240},
-    {step_skip_unless_colours, 0, 16, 16},
-    {step_key, 3, KEY_F7, 0},
-    {step_key, 3, KEY_HOME, 0},
-    {step_key, 3, KEY_DOWN, 0},
-    {step_key, 3, KEY_DOWN, 0},
-    {step_key, 3, KEY_BACKSPACE, 0},
-    {step_key, 3, KEY_BACKSPACE, 0},
-    {step_key, 3, '6', 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_ENTER, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_ENTER, 0},
+    tool(3, 6), point(3, 320, 240), skipUnlessColours(16, 16), key(3, KEY_F7), key(3, KEY_HOME),
+    keys<2>(3, KEY_DOWN), keys<2>(3, KEY_BACKSPACE), key(3, '6'), effectIntoScreen(3),
     // Text size 10 (Home, nine times Down in the size list).
-    {step_key, 6, KEY_F8, 0},
-    {step_key, 6, KEY_HOME, 0},
-    {step_key, 2, KEY_DOWN, 0},
-    {step_key, 2, KEY_DOWN, 0},
-    {step_key, 2, KEY_DOWN, 0},
-    {step_key, 2, KEY_DOWN, 0},
-    {step_key, 2, KEY_DOWN, 0},
-    {step_key, 2, KEY_DOWN, 0},
-    {step_key, 2, KEY_DOWN, 0},
-    {step_key, 2, KEY_DOWN, 0},
-    {step_key, 2, KEY_DOWN, 0},
-    {step_key, 2, KEY_ENTER, 0},
+    key(6, KEY_F8), key(6, KEY_HOME), keys<9>(2, KEY_DOWN), key(2, KEY_ENTER),
     // The Text tool at level 1 (0 or 2 with fewer colours): the product word over two lines.
-    {step_tool, 6, 4, 0},
-    {step_skip_unless_colours, 0, 3, 1},
-    {step_colour, 6, 0, 0},
-    {step_skip_unless_colours, 0, 4, 1},
-    {step_colour, 6, 2, 0},
-    {step_skip_unless_colours, 0, 16, 1},
-    {step_colour, 6, 1, 0},
-    {step_point, 6, 175, 175},
-    {step_key, 3, 'T', 0},
-    {step_key, 3, 'e', 0},
-    {step_key, 3, 's', 0},
-    {step_key, 3, 's', 0},
-    {step_key, 3, 'a', 0},
-    {step_key, 3, KEY_ENTER, 0},
-    {step_key, 3, ' ', 0},
-    {step_key, 3, 'r', 0},
-    {step_key, 3, 'i', 0},
-    {step_key, 3, 'x', 0},
-    {step_key, 3, KEY_ESC, 0},
-    // "Exit - Make Tessarix", and No to saving.
-    {step_key, 18, KEY_ESC, 0},
-    {step_key, 6, KEY_DOWN, 0},
-    {step_key, 6, KEY_DOWN, 0},
-    {step_key, 6, KEY_DOWN, 0},
-    {step_key, 6, KEY_DOWN, 0},
-    {step_key, 6, KEY_DOWN, 0},
-    {step_key, 6, KEY_DOWN, 0},
-    {step_key, 6, KEY_DOWN, 0},
-    {step_key, 6, KEY_ENTER, 0},
-    {step_key, 6, KEY_TAB, 0},
-    {step_key, 6, KEY_ENTER, 0},
-    {step_end, 0, 0, 0},
-}};
+    tool(6, 4), colourByColours(6, 0, 2, 1), point(6, 175, 175), typed(3, "Tessa"), key(3, KEY_ENTER),
+    typed(3, " rix"), key(3, KEY_ESC),
+    makeAndLeave(6));
 static_assert(demo1.size() == 134);
 static_assert(wellFormed(demo1));
 
-constexpr std::array<DemoStep, 183> demo2 = {{
-    // type, delay (ticks), argument 1, argument 2
-    // The help text (Esc there quits); the File Menu shown at "Output Options" and closed;
-    // then the user sets the output options.
-    {step_help_or_quit, 1, 7, 0},
-    {step_key, 18, KEY_ESC, 0},
-    {step_key, 6, KEY_DOWN, 0},
-    {step_key, 6, KEY_DOWN, 0},
-    {step_key, 6, KEY_DOWN, 0},
-    {step_key, 6, KEY_DOWN, 0},
-    {step_key, 6, KEY_ESC, 0},
-    {step_output_options, 0, 0, 0},
+// A row of nine clones to the right.
+constexpr auto cloneRow = keys<9>(1, KEY_F4);
+
+constexpr auto demo2 = join(
+    opening,
     // The colour map options; then the Extra Thick line width in the text and line settings.
-    {step_key, 3, KEY_F9, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_ENTER, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_ENTER, 0},
-    {step_key, 3, KEY_F8, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_ENTER, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_ENTER, 0},
+    key(3, KEY_F9), keys<4>(3, KEY_TAB), key(3, KEY_ENTER), keys<6>(3, KEY_TAB), key(3, KEY_ENTER),
+    key(3, KEY_F8), keys<9>(3, KEY_TAB), key(3, KEY_ENTER), keys<3>(3, KEY_TAB), key(3, KEY_ENTER),
     // A line at level 1, selected and given a 3D effect of 5 levels.
-    {step_colour, 1, 1, 0},
-    {step_tool, 1, 5, 0},
-    {step_point, 1, 120, 20},
-    {step_point, 1, 120, 160},
-    {step_tool, 1, 6, 0},
-    {step_point, 1, 120, 90},
-    {step_key, 1, KEY_F7, 0},
-    {step_key, 1, KEY_UP, 0},
-    {step_key, 1, KEY_BACKSPACE, 0},
-    {step_key, 1, KEY_BACKSPACE, 0},
-    {step_key, 1, '5', 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 1, KEY_ENTER, 0},
+    colour(1, 1), tool(1, 5), point(1, 120, 20), point(1, 120, 160), tool(1, 6), point(1, 120, 90), key(1, KEY_F7),
+    key(1, KEY_UP), keys<2>(1, KEY_BACKSPACE), key(1, '5'), keys<3>(3, KEY_TAB), key(1, KEY_ENTER),
+    keys<4>(3, KEY_TAB), key(1, KEY_ENTER),
     // Three rows of clones (the last row begun with a single one), at level 0.
-    {step_colour, 1, 0, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_point, 1, 120, 90},
-    {step_key, 1, KEY_F5, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_point, 1, 120, 235},
-    {step_key, 1, KEY_F5, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_key, 1, KEY_F4, 0},
-    {step_point, 1, 170, 90},
-    // Each clone in turn: its 3D effect turned into the screen (the first time; then as remembered), and one step smaller.
-    {step_key, 1, KEY_F7, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 1, '-', 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_point, 1, 270, 90},
-    {step_key, 1, KEY_F7, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 1, '-', 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_point, 1, 370, 90},
-    {step_key, 1, KEY_F7, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 1, '-', 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_point, 1, 470, 90},
-    {step_key, 1, KEY_F7, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 1, '-', 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_point, 1, 570, 90},
-    {step_key, 1, KEY_F7, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 1, '-', 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_point, 1, 120, 235},
-    {step_key, 1, KEY_F7, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 1, '-', 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_point, 1, 220, 235},
-    {step_key, 1, KEY_F7, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 1, '-', 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_point, 1, 320, 235},
-    {step_key, 1, KEY_F7, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 1, '-', 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_point, 1, 420, 235},
-    {step_key, 1, KEY_F7, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 1, '-', 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_point, 1, 520, 235},
-    {step_key, 1, KEY_F7, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 1, '-', 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_point, 1, 170, 380},
-    {step_key, 1, KEY_F7, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 1, '-', 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_point, 1, 270, 380},
-    {step_key, 1, KEY_F7, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 1, '-', 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_point, 1, 370, 380},
-    {step_key, 1, KEY_F7, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 1, '-', 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_point, 1, 470, 380},
-    {step_key, 1, KEY_F7, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 1, '-', 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_point, 1, 570, 380},
-    {step_key, 1, KEY_F7, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 1, '-', 0},
-    {step_key, 1, KEY_ENTER, 0},
-    // "Exit - Make Tessarix", and No to saving.
-    {step_key, 18, KEY_ESC, 0},
-    {step_key, 3, KEY_DOWN, 0},
-    {step_key, 3, KEY_DOWN, 0},
-    {step_key, 3, KEY_DOWN, 0},
-    {step_key, 3, KEY_DOWN, 0},
-    {step_key, 3, KEY_DOWN, 0},
-    {step_key, 3, KEY_DOWN, 0},
-    {step_key, 3, KEY_DOWN, 0},
-    {step_key, 3, KEY_ENTER, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_ENTER, 0},
-    {step_end, 0, 0, 0},
-}};
+    colour(1, 0), cloneRow, point(1, 120, 90), key(1, KEY_F5), cloneRow, point(1, 120, 235), key(1, KEY_F5),
+    cloneRow,
+    // Each clone in turn: its 3D effect turned into the screen (the first time; then as
+    // remembered), and one step smaller.
+    point(1, 170, 90), key(1, KEY_F7), effectIntoScreen(1), key(1, '-'), key(1, KEY_ENTER),
+    shrinkClone(270, 90), shrinkClone(370, 90), shrinkClone(470, 90), shrinkClone(570, 90),
+    shrinkClone(120, 235), shrinkClone(220, 235), shrinkClone(320, 235), shrinkClone(420, 235),
+    shrinkClone(520, 235), shrinkClone(170, 380), shrinkClone(270, 380), shrinkClone(370, 380),
+    shrinkClone(470, 380), shrinkClone(570, 380),
+    makeAndLeave(3));
 static_assert(demo2.size() == 183);
 static_assert(wellFormed(demo2));
 
-constexpr std::array<DemoStep, 131> demo3 = {{
-    // type, delay (ticks), argument 1, argument 2
-    // The help text (Esc there quits); the File Menu shown at "Output Options" and closed;
-    // then the user sets the output options.
-    {step_help_or_quit, 1, 7, 0},
-    {step_key, 18, KEY_ESC, 0},
-    {step_key, 6, KEY_DOWN, 0},
-    {step_key, 6, KEY_DOWN, 0},
-    {step_key, 6, KEY_DOWN, 0},
-    {step_key, 6, KEY_DOWN, 0},
-    {step_key, 6, KEY_ESC, 0},
-    {step_output_options, 0, 0, 0},
+// A hexagon from (x1, y1) to (x2, y2), selected at (sx, sy) and given the effect last
+// used, then cloned downward.
+constexpr auto hexagonLikeTheLast(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t sx, int16_t sy) {
+    return join(tool(1, 2), point(1, x1, y1), point(1, x2, y2), key(1, KEY_ENTER), tool(1, 6), point(1, sx, sy),
+                key(1, KEY_F7), key(1, KEY_ENTER), key(1, KEY_F5));
+}
+
+constexpr auto demo3 = join(
+    opening,
     // The colour map options, by the number of colours.
-    {step_key, 3, KEY_F9, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_skip_unless_colours, 0, 3, 1},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_ENTER, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_skip_if_colours, 0, 3, 1},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_ENTER, 0},
+    key(3, KEY_F9), keys<4>(3, KEY_TAB), skipUnlessColours(3, 1), key(3, KEY_TAB), key(3, KEY_ENTER),
+    keys<2>(3, KEY_TAB), skipIfColours(3, 1), keys<4>(3, KEY_TAB), key(3, KEY_ENTER),
     // A large ellipse at level -1; with 16 colours a Dome of 6 levels into the screen.
-    {step_colour, 1, -1, 0},
-    {step_tool, 1, 0, 0},
-    {step_point, 1, 144, 32},
-    {step_point, 1, 560, 448},
-    {step_skip_unless_colours, 0, 16, 16},
-    {step_tool, 1, 6, 0},
-    {step_point, 1, 320, 240},
-    {step_key, 1, KEY_F7, 0},
-    {step_key, 1, KEY_UP, 0},
-    {step_key, 1, KEY_BACKSPACE, 0},
-    {step_key, 1, KEY_BACKSPACE, 0},
-    {step_key, 1, '6', 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 1, KEY_ENTER, 0},
+    colour(1, -1), tool(1, 0), point(1, 144, 32), point(1, 560, 448), skipUnlessColours(16, 16), tool(1, 6),
+    point(1, 320, 240), key(1, KEY_F7), key(1, KEY_UP), keys<2>(1, KEY_BACKSPACE), key(1, '6'), effectIntoScreen(1),
     // A hexagon at level 0 with its own 3D effect, cloned twice downward.
-    {step_tool, 1, 2, 0},
-    {step_colour, 1, 0, 0},
-    {step_point, 1, 288, 42},
-    {step_point, 1, 416, 189},
-    {step_key, 1, KEY_BACKSPACE, 0},
-    {step_key, 1, KEY_BACKSPACE, 0},
-    {step_key, 1, '6', 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_tool, 1, 6, 0},
-    {step_point, 1, 352, 112},
-    {step_key, 1, KEY_F7, 0},
-    {step_key, 1, KEY_HOME, 0},
-    {step_key, 1, KEY_DOWN, 0},
-    {step_skip_if_colours, 0, 16, 1},
-    {step_key, 1, KEY_DOWN, 0},
-    {step_key, 1, KEY_BACKSPACE, 0},
-    {step_key, 1, KEY_BACKSPACE, 0},
-    {step_key, 1, '6', 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 1, KEY_F5, 0},
-    {step_key, 1, KEY_F5, 0},
+    tool(1, 2), colour(1, 0), point(1, 288, 42), point(1, 416, 189), keys<2>(1, KEY_BACKSPACE), key(1, '6'),
+    key(1, KEY_ENTER), tool(1, 6), point(1, 352, 112), key(1, KEY_F7), key(1, KEY_HOME), key(1, KEY_DOWN),
+    skipIfColours(16, 1), key(1, KEY_DOWN), keys<2>(1, KEY_BACKSPACE), key(1, '6'), keys<5>(3, KEY_TAB),
+    key(1, KEY_ENTER), keys<2>(3, KEY_TAB), key(1, KEY_ENTER), keys<2>(1, KEY_F5),
     // Two more hexagons beside it, each with the same effect and cloned downward.
-    {step_tool, 1, 2, 0},
-    {step_point, 1, 192, 106},
-    {step_point, 1, 320, 253},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_tool, 1, 6, 0},
-    {step_point, 1, 261, 176},
-    {step_key, 1, KEY_F7, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 1, KEY_F5, 0},
-    {step_tool, 1, 2, 0},
-    {step_point, 1, 384, 106},
-    {step_point, 1, 512, 253},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_tool, 1, 6, 0},
-    {step_point, 1, 453, 176},
-    {step_key, 1, KEY_F7, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 1, KEY_F5, 0},
+    hexagonLikeTheLast(192, 106, 320, 253, 261, 176), hexagonLikeTheLast(384, 106, 512, 253, 453, 176),
     // The middle clone: a Pyramid of as many levels as the mode has colours, then grown a step.
-    {step_point, 1, 352, 240},
-    {step_key, 1, KEY_F7, 0},
-    {step_key, 1, KEY_HOME, 0},
-    {step_key, 1, KEY_DOWN, 0},
-    {step_key, 1, KEY_DOWN, 0},
-    {step_key, 1, KEY_BACKSPACE, 0},
-    {step_key, 1, KEY_BACKSPACE, 0},
-    {step_skip_unless_colours, 0, 3, 1},
-    {step_key, 1, '8', 0},
-    {step_skip_unless_colours, 0, 4, 2},
-    {step_key, 1, '1', 0},
-    {step_key, 1, '2', 0},
-    {step_skip_unless_colours, 0, 16, 2},
-    {step_key, 1, '1', 0},
-    {step_key, 1, '6', 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 1, KEY_ENTER, 0},
-    {step_skip_if_colours, 0, 16, 2},
-    {step_key, 1, '+', 0},
-    {step_key, 1, KEY_ENTER, 0},
-    // "Exit - Make Tessarix", and No to saving.
-    {step_key, 18, KEY_ESC, 0},
-    {step_key, 3, KEY_DOWN, 0},
-    {step_key, 3, KEY_DOWN, 0},
-    {step_key, 3, KEY_DOWN, 0},
-    {step_key, 3, KEY_DOWN, 0},
-    {step_key, 3, KEY_DOWN, 0},
-    {step_key, 3, KEY_DOWN, 0},
-    {step_key, 3, KEY_DOWN, 0},
-    {step_key, 3, KEY_ENTER, 0},
-    {step_key, 3, KEY_TAB, 0},
-    {step_key, 3, KEY_ENTER, 0},
-    {step_end, 0, 0, 0},
-}};
+    point(1, 352, 240), key(1, KEY_F7), key(1, KEY_HOME), keys<2>(1, KEY_DOWN), keys<2>(1, KEY_BACKSPACE),
+    skipUnlessColours(3, 1), key(1, '8'), skipUnlessColours(4, 2), typed(1, "12"), skipUnlessColours(16, 2),
+    typed(1, "16"), effectIntoScreen(1), skipIfColours(16, 2), key(1, '+'), key(1, KEY_ENTER),
+    makeAndLeave(3));
 static_assert(demo3.size() == 131);
 static_assert(wellFormed(demo3));
 
-constexpr std::array<DemoStep, 4> quit = {{
-    // type, delay (ticks), argument 1, argument 2
-    {step_key, 1, KEY_ESC, 0},
-    {step_key, 3, KEY_PGDN, 0},
-    {step_key, 3, KEY_ENTER, 0},
-    {step_end, 0, 0, 0},
-}};
+// Esc, PgDn, Enter in the editor: its File Menu's last item.
+constexpr auto quit = join(key(1, KEY_ESC), key(3, KEY_PGDN), key(3, KEY_ENTER), step(step_end, 0));
 static_assert(quit.size() == 4);
 static_assert(wellFormed(quit));
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "draw/drawing_file.h"
-#include "draw/drawing_screen.h"
-#include "draw/editor_state.h"
-#include "draw/object_pool.h"
-#include "draw/selection.h"
+#include "draw/screen/drawing_screen.h"
+#include "draw/model/editor_state.h"
+#include "draw/model/object_pool.h"
+#include "draw/screen/selection.h"
 #include "ui/messages.h"
 
 namespace {

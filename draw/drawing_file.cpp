@@ -8,12 +8,12 @@
 #include <cstring>
 
 #include "core/file_names.h"
-#include "core/little_endian.h"
-#include "draw/drawing_screen.h"
-#include "draw/editor_state.h"
-#include "draw/object_pool.h"
-#include "draw/selection.h"
-#include "draw/text_objects.h"
+#include "platform/little_endian.h"
+#include "draw/screen/drawing_screen.h"
+#include "draw/model/editor_state.h"
+#include "draw/model/object_pool.h"
+#include "draw/screen/selection.h"
+#include "draw/screen/text_objects.h"
 #include "platform/dos/dos.h"
 #include "ui/messages.h"
 #include "video/video_modes.h"

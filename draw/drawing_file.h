@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "draw/draw_object.h"
+#include "draw/model/draw_object.h"
 
 constexpr int drawing_header_bytes = 31;
 constexpr int drawing_title_chars = 27;  // "Tessarix Workshop drawing r"

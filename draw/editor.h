@@ -27,8 +27,8 @@ struct EditorDemoHooks {
 };
 void setEditorDemoHooks(const EditorDemoHooks& hooks);
 
-// Operations the demonstrations call directly, besides the cursor's (draw/cursor.h),
-// the tool box cells' centres (draw/grid_box.h, draw/drawing_screen.h) and repairRegion.
+// Operations the demonstrations call directly, besides the cursor's (draw/screen/cursor.h),
+// the tool box cells' centres (draw/screen/grid_box.h, draw/screen/drawing_screen.h) and repairRegion.
 // Chooses colour box cell `cell` as a click on it would.
 void chooseColourCell(int cell);
 // The File Menu's Output Options on the editor's copies, and the repair behind it.

@@ -1,23 +1,25 @@
 // The editor: opening with its allocations in order, the loop that reads one input code
 // at a time and dispatches it, the click action, and closing.
+#include "draw/screen/blink.h"
+#include "draw/screen/colour_box.h"
 #include "draw/editor.h"
 
 #include <cstdlib>
 
 #include "core/config.h"
 #include "core/demo_state.h"
-#include "draw/cursor.h"
+#include "draw/screen/cursor.h"
 #include "draw/drawing_file.h"
-#include "draw/drawing_screen.h"
+#include "draw/screen/drawing_screen.h"
 #include "draw/editor_commands.h"
-#include "draw/editor_state.h"
+#include "draw/model/editor_state.h"
 #include "draw/frame_moves.h"
-#include "draw/markers.h"
+#include "draw/screen/markers.h"
 #include "draw/object_edits.h"
-#include "draw/object_pool.h"
-#include "draw/selection.h"
+#include "draw/model/object_pool.h"
+#include "draw/screen/selection.h"
 #include "draw/shapes.h"
-#include "draw/text_objects.h"
+#include "draw/screen/text_objects.h"
 #include "engine/stereo.h"
 #include "platform/bios/bios.h"
 #include "ui/input.h"
@@ -49,19 +51,15 @@ void checkDemoAttached() {
 
 // The editor's copies of the map and the output settings.
 void takeSettings(int demo) {
+    static_cast<OutputCopy&>(editor) = outputCopyOf(config);
     if (demo > 0) {
+        // A demonstration starts from the default map, the first format and the printer.
         setDefaultColorMap(editor.map, num_colors());
         editor.outputFormat = 0;
         editor.toPrinter = 1;
     } else {
         editor.map = config.colorMap;
-        editor.outputFormat = config.outputFormat;
-        editor.toPrinter = config.toPrinter;
     }
-    editor.scaleToFit = config.scaleToFit;
-    editor.fusionDots = config.fusionDots;
-    editor.interocular = config.interocular;
-    editor.monochrome = config.monochrome;
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include <cstdlib>
 
 #include "core/internal_error.h"
-#include "draw/drawing_screen.h"
+#include "draw/screen/drawing_screen.h"
 #include "draw/editor_commands.h"
-#include "draw/editor_state.h"
+#include "draw/model/editor_state.h"
 #include "draw/drawing_dialogs.h"
-#include "draw/effects_3d.h"
-#include "draw/selection.h"
+#include "draw/model/effects_3d.h"
+#include "draw/screen/selection.h"
 
 void threeDEffectCommand(DrawObject* o, EffectDialog dialog) {
     if (o->kind() == kind_text) {

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int levelsMessage = 18;
-constexpr int fewestLevels = 2, mostLevels = 40;
+constexpr int levels_message = 18;
+constexpr int fewest_levels = 2, mostLevels = 40;
 
 constexpr std::array<const char*, effects_for_polygon> effectNames = {"None", "Dome", "Pyramid", "Spire", "Donut", "Star"};
 static_assert(effectNames.size() == 6);
@@ -24,7 +24,7 @@ int offered = effects_for_polygon;
 const char* effectText(int i) { return i >= 0 && i < offered ? effectNames[static_cast<std::size_t>(i)] : nullptr; }
 int effectItems() { return offered; }
 
-struct EffectWindow {
+struct EffectWindow : OkayCancelDialog {
     ListBox effects = make_list(6, 9, 0, effectText, effectItems);
     Label gapAboveLevels = make_label();
     Label numberOf = make_label("Number of");
@@ -34,24 +34,19 @@ struct EffectWindow {
                                         make_toggle_button("Both")};
     Label gapAboveSense = make_label();
     std::array<Button, 2> senses = {make_toggle_button("Out of screen"), make_toggle_button("Into screen")};
-    Button okay = make_push_button("Okay");
-    Button cancel = make_push_button("Cancel");
-    Window window;
 
     EffectWindow() {
-        window.titleCount = 2;
-        window.title[0] = "Choose the desired 3D effect";
-        window.columns = 3;
-        window.list = &effects;
-        window.entry = &levels;
-        window.focus = window.defaultButton = &okay;
-        window.cancelButton = &cancel;
-        set_window_column(&window, 0, {&effects, &gapAboveLevels, &numberOf, &levels});
-        set_window_column(&window, 1, {&directions[0], &directions[1], &directions[2], &gapAboveSense, &senses[0], &senses[1]});
-        set_window_column(&window, 2, {&okay, &cancel});
-        link_radio_group({&directions[0], &directions[1], &directions[2]});
-        link_radio_group({&senses[0], &senses[1]});
-        link_focus_ring({&directions[0], &directions[1], &directions[2], &senses[0], &senses[1], &okay, &cancel});
+        build({.title = "Choose the desired 3D effect",
+               .columns = {{&effects, &gapAboveLevels, &numberOf, &levels},
+                           {&directions[0], &directions[1], &directions[2], &gapAboveSense, &senses[0],
+                            &senses[1]},
+                           {&okay, &cancel}},
+               .list = &effects,
+               .entry = &levels,
+               .focusRing = {&directions[0], &directions[1], &directions[2], &senses[0], &senses[1],
+                             &okay, &cancel},
+               .radioGroups = {{&directions[0], &directions[1], &directions[2]},
+                               {&senses[0], &senses[1]}}});
     }
 };
 
@@ -72,8 +67,7 @@ int choose_3d_effect(EffectChoice* choice, int count, int* x1, int* y1, int* x2,
     w.initialSelection = std::clamp(choice->effect, 0, count - 1);
     setRadioGroup(d.directions, choice->direction);
     setRadioGroup(d.senses, choice->intoScreen);
-    window_layout(&w);
-    window_open(&w, ui_black(), ui_white(), ui_black(), ui_mid(), savedFlag, 0);
+    open_dialog(&w, savedFlag);
     int selection = w.initialSelection;
     int result = 0, levels = 0;
     for (;;) {
@@ -83,8 +77,8 @@ int choose_3d_effect(EffectChoice* choice, int count, int* x1, int* y1, int* x2,
         flush_input();
         result = window_run_blinking(&w, &selection, nullptr);
         levels = entryNumber(d.levelsText);
-        if (result == 27 || selection == 0 || (levels >= fewestLevels && levels <= mostLevels)) break;
-        refuseOkay(&w, &d.okay, levelsMessage);
+        if (result == 27 || selection == 0 || (levels >= fewest_levels && levels <= mostLevels)) break;
+        refuseOkay(&w, &d.okay, levels_message);
     }
     window_report_rect(&w, x1, y1, x2, y2);
     window_close(&w, savedFlag);

@@ -4,12 +4,12 @@
 
 #include "draw/drawing_dialogs.h"
 #include "draw/drawing_file.h"
-#include "draw/drawing_screen.h"
+#include "draw/screen/drawing_screen.h"
 #include "draw/editor.h"
 #include "draw/editor_commands.h"
-#include "draw/editor_state.h"
-#include "draw/markers.h"
-#include "draw/selection.h"
+#include "draw/model/editor_state.h"
+#include "draw/screen/markers.h"
+#include "draw/screen/selection.h"
 #include "setup/set_up.h"
 #include "ui/messages.h"
 

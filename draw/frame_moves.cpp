@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "core/internal_error.h"
-#include "draw/cursor.h"
-#include "draw/drawing_screen.h"
+#include "draw/screen/blink.h"
+#include "draw/screen/cursor.h"
+#include "draw/screen/drawing_screen.h"
 #include "draw/editor.h"
 #include "draw/editor_commands.h"
 #include "draw/object_edits.h"
-#include "draw/rubber_band.h"
-#include "draw/text_objects.h"
+#include "draw/screen/rubber_band.h"
+#include "draw/screen/text_objects.h"
 #include "ui/input.h"
 #include "video/video_modes.h"
 

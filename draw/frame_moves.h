@@ -3,7 +3,7 @@
 // confirms or leaves. The object itself is changed by moveObject and resizeObject.
 #pragma once
 
-#include "draw/draw_object.h"
+#include "draw/model/draw_object.h"
 
 // Until Enter or a click in the drawing area (moved: 1, with the box's new top-left) or
 // another ending (0). *code is the code that ended it, for the editor loop to run next:

@@ -2,16 +2,17 @@
 // object; the right mouse button is F3.
 #include <array>
 
-#include "draw/drawing_screen.h"
+#include "draw/screen/colour_box.h"
+#include "draw/screen/drawing_screen.h"
 #include "draw/editor.h"
 #include "draw/editor_commands.h"
-#include "draw/editor_state.h"
+#include "draw/model/editor_state.h"
 #include "draw/drawing_dialogs.h"
-#include "draw/effects_3d.h"
+#include "draw/model/effects_3d.h"
 #include "draw/frame_moves.h"
-#include "draw/markers.h"
+#include "draw/screen/markers.h"
 #include "draw/object_edits.h"
-#include "draw/selection.h"
+#include "draw/screen/selection.h"
 #include "setup/set_up.h"
 #include "ui/input.h"
 #include "ui/messages.h"

@@ -4,6 +4,7 @@
 
 #include "draw/drawing_dialogs.h"
 #include "ui/input.h"
+#include "ui/menu_window.h"
 #include "ui/window.h"
 #include "video/video_modes.h"
 
@@ -31,17 +32,7 @@ struct FileMenuWindow {
     ListBox list = make_list(file_menu_items, 20, 0, menuItemText, menuItemCount);
     Button okay = make_push_button("Okay");
     Button cancel = make_push_button("Cancel");
-    FileMenuWindow() {
-        window.titleCount = 1;
-        window.title[0] = "File Menu";
-        window.columns = 2;
-        window.list = &list;
-        window.focus = window.defaultButton = &okay;
-        window.cancelButton = &cancel;
-        set_window_column(&window, 0, {&list});
-        set_window_column(&window, 1, {&okay, &cancel});
-        link_focus_ring({&okay, &cancel});
-    }
+    FileMenuWindow() { window = make_menu_window("File Menu", &list, &okay, &cancel); }
 };
 
 struct CommandListWindow {
@@ -49,14 +40,13 @@ struct CommandListWindow {
     char status[26] = "Press any key to continue";
     std::array<Label, command_count + 1> lines{};
     CommandListWindow() {
-        window.titleCount = 1;
-        window.title[0] = "Commands";
-        window.status = status;
         for (std::size_t i = 0; i < commandLines.size(); ++i) lines[i] = make_label(commandLines[i]);
         lines[command_count] = make_label();
-        set_window_column(&window, 0,
-                          {&lines[0], &lines[1], &lines[2], &lines[3], &lines[4], &lines[5], &lines[6], &lines[7],
-                           &lines[8], &lines[9], &lines[10]});
+        build_dialog(&window, {.title = "Commands",
+                               .lineBelowTitle = false,
+                               .columns = {{&lines[0], &lines[1], &lines[2], &lines[3], &lines[4], &lines[5], &lines[6],
+                                            &lines[7], &lines[8], &lines[9], &lines[10]}},
+                               .status = status});
     }
 };
 
@@ -67,8 +57,7 @@ const char* commandLabel(int i) { return i >= 0 && i < command_count ? commandLi
 int file_menu(int* choice, int* x1, int* y1, int* x2, int* y2, int* savedFlag) {
     static FileMenuWindow menu;
     menu.window.initialSelection = *choice;
-    window_layout(&menu.window);
-    window_open(&menu.window, ui_black(), ui_white(), ui_black(), ui_mid(), savedFlag, 0);
+    open_dialog(&menu.window, savedFlag);
     flush_input();
     const int result = window_run_blinking(&menu.window, choice, nullptr);
     window_report_rect(&menu.window, x1, y1, x2, y2);
@@ -78,8 +67,7 @@ int file_menu(int* choice, int* x1, int* y1, int* x2, int* y2, int* savedFlag) {
 
 int command_list(int* x1, int* y1, int* x2, int* y2, int* savedFlag) {
     static CommandListWindow commands;
-    window_layout(&commands.window);
-    window_open(&commands.window, ui_black(), ui_white(), ui_black(), ui_mid(), savedFlag, 0);
+    open_dialog(&commands.window, savedFlag);
     flush_input();
     const int event = get_event(nullptr);
     window_report_rect(&commands.window, x1, y1, x2, y2);

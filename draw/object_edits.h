@@ -3,7 +3,7 @@
 // and puts it back at the end, and repairs only the boxes it touched.
 #pragma once
 
-#include "draw/draw_object.h"
+#include "draw/model/draw_object.h"
 
 void bringToFront(DrawObject* object);
 void sendToBack(DrawObject* object);

@@ -11,55 +11,37 @@
 
 namespace {
 
-constexpr int sidesMessage = 27, angleMessage = 28;
-constexpr int fewestSides = 3, mostSides = 40;
-constexpr int fullTurn = 360;
+constexpr int sides_message = 27, angleMessage = 28;
+constexpr int fewest_sides = 3, mostSides = 40;
+constexpr int full_turn = 360;
 
-struct OrientationWindow {
+struct OrientationWindow : OkayCancelDialog {
     char angleText[4] = {};
     TextEntry angle = make_entry("Angle:", 3, 3, angleText);
     Label spacing = make_label("   ");
-    Button okay = make_push_button("Okay");
-    Button cancel = make_push_button("Cancel");
-    Window window;
 
     OrientationWindow() {
-        window.titleCount = 2;
-        window.title[0] = "Polygon Orientation";
-        window.columns = 3;
-        window.entry = &angle;
-        window.focus = window.defaultButton = &okay;
-        window.cancelButton = &cancel;
-        set_window_column(&window, 0, {&angle});
-        set_window_column(&window, 1, {&spacing});
-        set_window_column(&window, 2, {&okay, &cancel});
-        link_focus_ring({&okay, &cancel});
+        build({.title = "Polygon Orientation",
+               .columns = {{&angle}, {&spacing}, {&okay, &cancel}},
+               .entry = &angle,
+               .focusRing = {&okay, &cancel}});
     }
 };
 
-struct DefinitionWindow {
+struct DefinitionWindow : OkayCancelDialog {
     char status[40] = "Current Orientation: xxx degrees";
     Label gapAboveSides = make_label();
     char sidesText[3] = {};
     TextEntry sides = make_entry("Number of Sides:", 2, 2, sidesText);
     Label spacing = make_label(" ");
-    Button okay = make_push_button("Okay");
-    Button cancel = make_push_button("Cancel");
     Button orientation = make_push_button("Orientation");
-    Window window;
 
     DefinitionWindow() {
-        window.titleCount = 2;
-        window.title[0] = "Polygon Definition";
-        window.status = status;
-        window.columns = 3;
-        window.entry = &sides;
-        window.focus = window.defaultButton = &okay;
-        window.cancelButton = &cancel;
-        set_window_column(&window, 0, {&gapAboveSides, &sides});
-        set_window_column(&window, 1, {&spacing});
-        set_window_column(&window, 2, {&okay, &cancel, &orientation});
-        link_focus_ring({&okay, &cancel, &orientation});
+        build({.title = "Polygon Definition",
+               .columns = {{&gapAboveSides, &sides}, {&spacing}, {&okay, &cancel, &orientation}},
+               .entry = &sides,
+               .focusRing = {&okay, &cancel, &orientation},
+               .status = status});
     }
 
     // The status line names the angle (the toolkit may have cut it to fit before).
@@ -87,15 +69,14 @@ void setNumber(Window* w, TextEntry* entry, int value) {
 int polygon_orientation(int* angle, int* x1, int* y1, int* x2, int* y2, int* savedFlag) {
     OrientationWindow& d = orientationDialog();
     Window& w = d.window;
-    window_layout(&w);
-    window_open(&w, ui_black(), ui_white(), ui_black(), ui_mid(), savedFlag, 0);
+    open_dialog(&w, savedFlag);
     int result = 0, value = 0;
     for (;;) {
         setNumber(&w, &d.angle, *angle);
         flush_input();
         result = window_run_blinking(&w, nullptr, nullptr);
         value = entryNumber(d.angleText);
-        if (result == 27 || (value >= 0 && value < fullTurn)) break;
+        if (result == 27 || (value >= 0 && value < full_turn)) break;
         refuseOkay(&w, &d.okay, angleMessage);
     }
     window_report_rect(&w, x1, y1, x2, y2);
@@ -109,8 +90,7 @@ int polygon_definition(int* sides, int* angle, int* x1, int* y1, int* x2, int* y
     DefinitionWindow& d = definitionDialog();
     Window& w = d.window;
     d.showAngle(*angle);
-    window_layout(&w);
-    window_open(&w, ui_black(), ui_white(), ui_black(), ui_mid(), savedFlag, 0);
+    open_dialog(&w, savedFlag);
     // What the user typed survives a visit to the orientation window.
     char kept[sizeof d.sidesText];
     std::snprintf(kept, sizeof kept, "%d", *sides);
@@ -131,8 +111,8 @@ int polygon_definition(int* sides, int* angle, int* x1, int* y1, int* x2, int* y
             continue;
         }
         value = entryNumber(kept);
-        if (result == 27 || (value >= fewestSides && value <= mostSides)) break;
-        refuseOkay(&w, &d.okay, sidesMessage);
+        if (result == 27 || (value >= fewest_sides && value <= mostSides)) break;
+        refuseOkay(&w, &d.okay, sides_message);
         std::snprintf(kept, sizeof kept, "%d", *sides);
     }
     window_report_rect(&w, x1, y1, x2, y2);

@@ -2,19 +2,19 @@
 
 #include <cstdlib>
 
-#include "draw/draw_object.h"
+#include "draw/model/draw_object.h"
 #include "draw/drawing_dialogs.h"
-#include "draw/drawing_screen.h"
-#include "draw/editor_state.h"
-#include "draw/geometry.h"
-#include "draw/markers.h"
+#include "draw/screen/drawing_screen.h"
+#include "draw/model/editor_state.h"
+#include "draw/model/geometry.h"
+#include "draw/screen/markers.h"
 #include "platform/host/host.h"
 #include "video/video_modes.h"
 
 namespace {
 
-constexpr uint32_t marksShownMs = 200;
-constexpr int freehandClosingPoint = 40;
+constexpr uint32_t marks_shown_ms = 200;
+constexpr int freehand_closing_point = 40;
 
 // The number of sides and the angle of the first corner for a regular polygon, asked
 // in the Polygon Definition window on the remembered values: 1 to go on.
@@ -45,7 +45,7 @@ void makeRegularPolygon() {
         clearMarkers();
         return;
     }
-    host::delay_ms(marksShownMs);
+    host::delay_ms(marks_shown_ms);
     clearMarkers();
     int sides = 0, angle = 0;
     if (!choosePolygonShape(&sides, &angle)) return;
@@ -60,7 +60,7 @@ void makeRegularPolygon() {
 
 void freehandPoint(int x, int y) {
     const int n = markerCount(), m = markSize();
-    if (n >= freehandClosingPoint || (n >= 1 && isNear(markerX(0), markerY(0), x, y, m, m))) {
+    if (n >= freehand_closing_point || (n >= 1 && isNear(markerX(0), markerY(0), x, y, m, m))) {
         addMarker(markerX(0), markerY(0), 0, 0);
         createObject(kind_polygon, 1);
         return;

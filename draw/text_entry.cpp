@@ -4,14 +4,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "draw/cursor.h"
-#include "draw/draw_object.h"
-#include "draw/drawing_screen.h"
+#include "draw/screen/blink.h"
+#include "draw/screen/colour_box.h"
+#include "draw/screen/cursor.h"
+#include "draw/model/draw_object.h"
+#include "draw/screen/drawing_screen.h"
 #include "draw/editor.h"
-#include "draw/editor_state.h"
-#include "draw/markers.h"
-#include "draw/object_pool.h"
-#include "draw/text_objects.h"
+#include "draw/model/editor_state.h"
+#include "draw/screen/markers.h"
+#include "draw/model/object_pool.h"
+#include "draw/screen/text_objects.h"
 #include "ui/input.h"
 #include "video/gfx/graphics.h"
 #include "video/video_modes.h"

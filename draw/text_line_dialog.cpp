@@ -11,25 +11,25 @@
 
 namespace {
 
-constexpr int sizeCount = 18;
+constexpr int size_count = 18;
 // The sizes as the list shows them: a blank and the number.
-constexpr std::array<const char*, sizeCount> sizeRows = {" 1",  " 2",  " 3",  " 4",  " 5",  " 6",
+constexpr std::array<const char*, size_count> sizeRows = {" 1",  " 2",  " 3",  " 4",  " 5",  " 6",
                                                          " 7",  " 8",  " 9",  " 10", " 11", " 12",
                                                          " 13", " 14", " 15", " 16", " 17", " 18"};
 static_assert(sizeRows.size() == 18);
 
-const char* sizeText(int i) { return i >= 0 && i < sizeCount ? sizeRows[static_cast<std::size_t>(i)] : nullptr; }
-int sizeItems() { return sizeCount; }
+const char* sizeText(int i) { return i >= 0 && i < size_count ? sizeRows[static_cast<std::size_t>(i)] : nullptr; }
+int sizeItems() { return size_count; }
 
-constexpr int widthCount = 4, fontCount = 2;
+constexpr int width_count = 4, fontCount = 2;
 
-struct TextLineWindow {
+struct TextLineWindow : OkayCancelDialog {
     Label textWidthHeading = make_label("Text Width        ");
-    std::array<Button, widthCount> textWidths = {make_toggle_button("Thin"), make_toggle_button("Normal"),
+    std::array<Button, width_count> textWidths = {make_toggle_button("Thin"), make_toggle_button("Normal"),
                                                  make_toggle_button("Thick"), make_toggle_button("Extra Thick")};
     Label gapAboveLine = make_label();
     Label lineWidthHeading = make_label("Line Width");
-    std::array<Button, widthCount> lineWidths = {make_toggle_button("Thin"), make_toggle_button("Normal"),
+    std::array<Button, width_count> lineWidths = {make_toggle_button("Thin"), make_toggle_button("Normal"),
                                                  make_toggle_button("Thick"), make_toggle_button("Extra Thick")};
     Label sizeHeading = make_label("Text Size");
     ListBox sizes = make_list(4, 4, 1, sizeText, sizeItems);
@@ -37,29 +37,21 @@ struct TextLineWindow {
     Label fontHeading = make_label("Font");
     std::array<Button, fontCount> fonts = {make_toggle_button("Triplex"), make_toggle_button("Sans-Serif")};
     Label gapAboveButtons = make_label();
-    Button okay = make_push_button("Okay");
-    Button cancel = make_push_button("Cancel");
-    Window window;
 
     TextLineWindow() {
-        window.titleCount = 2;
-        window.title[0] = "Text and Line Settings";
-        window.columns = 2;
-        window.list = &sizes;
-        window.focus = window.defaultButton = &okay;
-        window.cancelButton = &cancel;
-        set_window_column(&window, 0,
-                          {&textWidthHeading, &textWidths[0], &textWidths[1], &textWidths[2], &textWidths[3],
-                           &gapAboveLine, &lineWidthHeading, &lineWidths[0], &lineWidths[1], &lineWidths[2],
-                           &lineWidths[3]});
-        set_window_column(&window, 1,
-                          {&sizeHeading, &sizes, &gapAboveFont, &fontHeading, &fonts[0], &fonts[1], &gapAboveButtons,
-                           &okay, &cancel});
-        link_radio_group({&textWidths[0], &textWidths[1], &textWidths[2], &textWidths[3]});
-        link_radio_group({&lineWidths[0], &lineWidths[1], &lineWidths[2], &lineWidths[3]});
-        link_radio_group({&fonts[0], &fonts[1]});
-        link_focus_ring({&textWidths[0], &textWidths[1], &textWidths[2], &textWidths[3], &lineWidths[0],
-                         &lineWidths[1], &lineWidths[2], &lineWidths[3], &fonts[0], &fonts[1], &okay, &cancel});
+        build({.title = "Text and Line Settings",
+               .columns = {{&textWidthHeading, &textWidths[0], &textWidths[1], &textWidths[2],
+                            &textWidths[3], &gapAboveLine, &lineWidthHeading, &lineWidths[0],
+                            &lineWidths[1], &lineWidths[2], &lineWidths[3]},
+                           {&sizeHeading, &sizes, &gapAboveFont, &fontHeading, &fonts[0], &fonts[1],
+                            &gapAboveButtons, &okay, &cancel}},
+               .list = &sizes,
+               .focusRing = {&textWidths[0], &textWidths[1], &textWidths[2], &textWidths[3],
+                             &lineWidths[0], &lineWidths[1], &lineWidths[2], &lineWidths[3], &fonts[0],
+                             &fonts[1], &okay, &cancel},
+               .radioGroups = {{&textWidths[0], &textWidths[1], &textWidths[2], &textWidths[3]},
+                               {&lineWidths[0], &lineWidths[1], &lineWidths[2], &lineWidths[3]},
+                               {&fonts[0], &fonts[1]}}});
     }
 };
 
@@ -78,14 +70,9 @@ int text_line_settings(int* size, int* textWidth, int* lineWidth, int* font, int
     setRadioGroup(d.textWidths, *textWidth);
     setRadioGroup(d.lineWidths, *lineWidth);
     setRadioGroup(d.fonts, *font);
-    w.initialSelection = std::clamp(*size, 0, sizeCount - 1);
-    window_layout(&w);
-    window_open(&w, ui_black(), ui_white(), ui_black(), ui_mid(), savedFlag, 0);
-    flush_input();
-    int selection = w.initialSelection;
-    const int result = window_run_blinking(&w, &selection, nullptr);
-    window_report_rect(&w, x1, y1, x2, y2);
-    window_close(&w, savedFlag);
+    w.initialSelection = std::clamp(*size, 0, size_count - 1);
+    int selection = 0;
+    const int result = run_dialog(&w, &selection, savedFlag, x1, y1, x2, y2);
     if (result != 13) return 0;
     *size = selection;
     *textWidth = radioGroupValue(d.textWidths);

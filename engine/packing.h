@@ -1,5 +1,5 @@
 // Moving pixels between the screen, the 4-bit capture buffer and the 8-bit strip
-// buffers, and the bit packing of the bitmap writer.
+// buffers (the bit packing of the bitmap writer is output/bit_packing.h).
 //
 // Capture buffer ("nibble buffer"): two pixels a byte, the left one in the high half,
 // (x1 - x0) / 2 bytes a row, rows one after another; each value is a colour number.
@@ -29,15 +29,6 @@ void setCaptureBuffer(uint8_t* buffer, unsigned width, unsigned height);
 // the low four bits of each byte. (k + 1) * width must not exceed the capture width.
 void unpackStrip(uint8_t* strip, unsigned k, unsigned width);
 void packStrip(const uint8_t* strip, unsigned k, unsigned width);
-
-// Packs the lowest `bits` (1 to 4) bits of each of n pixel bytes into `out`, each
-// pixel's bit 0 first, the first bit of a byte in bit 7, and leaves every pixel byte
-// rotated right by `bits`. A trailing partial byte is not stored. Returns the number
-// of bytes stored.
-unsigned extractBits(uint8_t* out, uint8_t* in, unsigned n, unsigned bits);
-
-// Rotates each of n bytes left by `bits` (1 to 7); 8 leaves them alone.
-void rotateBits(uint8_t* buffer, unsigned n, unsigned bits);
 
 // One decoded PCX scan line of one plane (`bytes` bytes), as screen memory bytes of the
 // layout of the mode in use, straight into screen row y. Only the bytes the screen row

@@ -4,6 +4,9 @@
 // how it shows a monochrome picture, is a row of the layout table.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/packing.h"
 #include "platform/vga/vga.h"
@@ -33,6 +36,16 @@ LayoutIndex currentLayout() {
     if (mode == 6 || mode == -1) return one_bit_layout;
     return planar_layout;
 }
+
+// Each byte's eight bits spread over eight bytes, bit 7 into the first: one pixel a
+// byte, as the planes of a PCX row are laid onto the screen.
+constexpr std::array<uint64_t, 256> spreadBits = [] {
+    std::array<uint64_t, 256> t{};
+    for (unsigned v = 0; v < 256; ++v)
+        for (unsigned m = 0; m < 8; ++m) t[v] |= static_cast<uint64_t>(v >> (7 - m) & 1) << (8 * m);
+    return t;
+}();
+static_assert(std::endian::native == std::endian::little, "byte m of a spread is the word's bits 8m..8m+7");
 
 uint8_t* screenRow(int x, int y) {
     return vga::pixels() + static_cast<uint32_t>(y) * static_cast<uint32_t>(vga::geometry().width) + x;
@@ -82,14 +95,16 @@ void writePcxRow(const uint8_t* row, unsigned bytes, int y, int plane) {
             for (unsigned m = 0; m < 4; ++m) px[m] = static_cast<uint8_t>(row[i] >> (6 - 2 * m) & 3);
     } else if (index == one_bit_layout) {
         // Eight pixels a byte, the first in bit 7.
-        for (unsigned i = 0; i < count; ++i, px += 8)
-            for (unsigned m = 0; m < 8; ++m) px[m] = static_cast<uint8_t>(row[i] >> (7 - m) & 1);
+        for (unsigned i = 0; i < count; ++i, px += 8) std::memcpy(px, &spreadBits[row[i]], 8);
     } else if (plane >= 0 && plane < 4) {
         // The plane's bit of each pixel; the other planes keep theirs.
-        const auto clear = static_cast<uint8_t>(~(1u << plane));
-        for (unsigned i = 0; i < count; ++i, px += 8)
-            for (unsigned m = 0; m < 8; ++m)
-                px[m] = static_cast<uint8_t>((px[m] & clear) | (row[i] >> (7 - m) & 1) << plane);
+        const uint64_t keep = ~(0x0101010101010101ull << plane);
+        for (unsigned i = 0; i < count; ++i, px += 8) {
+            uint64_t eight;
+            std::memcpy(&eight, px, 8);
+            eight = (eight & keep) | spreadBits[row[i]] << plane;
+            std::memcpy(px, &eight, 8);
+        }
     }
     vga::touch();
 }

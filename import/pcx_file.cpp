@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 
 namespace {
 
@@ -56,10 +56,14 @@ void pcxSizeText(const PcxHeader& header, char* out) {
     std::snprintf(out, pcx_size_text_bytes, "%ux%u", width, height);
 }
 
-bool readPcxRow(dos::File* file, uint8_t* row, unsigned length) {
+namespace {
+
+// Run-length decoding of one row from `next`, which gives a byte or EOF.
+template <class NextByte>
+bool decodePcxRow(NextByte next, uint8_t* row, unsigned length) {
     unsigned filled = 0;
     while (filled < length) {
-        const int c = dos::fgetc(file);
+        const int c = next();
         if (c == EOF) return false;
         unsigned count = 1;
         int value = c;
@@ -68,11 +72,21 @@ bool readPcxRow(dos::File* file, uint8_t* row, unsigned length) {
             // byte follows. A run must end inside the row.
             count = static_cast<unsigned>(c & run_length_bits);
             if (count == 0) count = 1;
-            value = dos::fgetc(file);
+            value = next();
             if (value == EOF) return false;
         }
         if (count > length - filled) return false;
         for (unsigned i = 0; i < count; ++i) row[filled++] = static_cast<uint8_t>(value);
     }
     return true;
+}
+
+}  // namespace
+
+bool readPcxRow(dos::File* file, uint8_t* row, unsigned length) {
+    return decodePcxRow([file] { return dos::fgetc(file); }, row, length);
+}
+
+bool PcxRowReader::read(uint8_t* row, unsigned length) {
+    return decodePcxRow([this] { return next(); }, row, length);
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/dos/dos.h"
 
@@ -52,3 +54,25 @@ void pcxSizeText(const PcxHeader& header, char* out /* pcx_size_text_bytes */);
 // Decodes `length` bytes of picture data into `row`. False when the file ends first or
 // a run would go past the row's end (nothing is stored beyond `length`).
 bool readPcxRow(dos::File* file, uint8_t* row, unsigned length);
+
+// The same for the rows of a picture read one after another: the file is read in
+// blocks, so a byte costs no call into DOS. It reads ahead of the row decoded, so the
+// file's position afterwards is not the end of that row.
+class PcxRowReader {
+public:
+    explicit PcxRowReader(dos::File* file) : file_(file) {}
+    bool read(uint8_t* row, unsigned length);
+
+private:
+    int next() {
+        if (at_ == filled_) {
+            filled_ = dos::fread(block_.data(), 1, block_.size(), file_);
+            at_ = 0;
+            if (filled_ == 0) return EOF;
+        }
+        return block_[at_++];
+    }
+    dos::File* file_;
+    std::array<uint8_t, 4096> block_{};
+    std::size_t at_ = 0, filled_ = 0;
+};

@@ -40,12 +40,7 @@ bool startImport(bool noPaletteQuestion) {
     state = PcxImport{};
     state.noPaletteQuestion = noPaletteQuestion;
     state.colorMap = config.colorMap;
-    state.outputFormat = config.outputFormat;
-    state.scaleToFit = config.scaleToFit;
-    state.fusionDots = config.fusionDots;
-    state.toPrinter = config.toPrinter;
-    state.interocular = config.interocular;
-    state.monochrome = config.monochrome;
+    static_cast<OutputCopy&>(state) = outputCopyOf(config);
     state.header = static_cast<uint8_t*>(heap::alloc(pcx_header_bytes));
     state.row = static_cast<uint8_t*>(heap::alloc(pcx_row_buffer_bytes));
     if (!state.header || !state.row) {
@@ -67,8 +62,9 @@ bool decodePicture() {
     const int height = screen_height();
     const int last = std::min(static_cast<int>(h.ymax), height - 1);
     mouse_hide();
+    PcxRowReader rows(state.file);
     for (int y = 0; y <= last; ++y) {
-        if (!readPcxRow(state.file, state.row, rowBytes)) {
+        if (!rows.read(state.row, rowBytes)) {
             mouse_show();
             show_message(message_damaged);
             return false;

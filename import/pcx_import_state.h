@@ -5,10 +5,11 @@
 #include <cstdint>
 
 #include "core/colormap.h"
+#include "core/config.h"
 #include "import/pcx_file.h"
 #include "platform/dos/dos.h"
 
-struct PcxImport {
+struct PcxImport : OutputCopy {
     dos::File* file = nullptr;
     uint8_t* header = nullptr;  // pcx_header_bytes
     uint8_t* row = nullptr;     // pcx_row_buffer_bytes: one decoded row of all planes
@@ -19,9 +20,9 @@ struct PcxImport {
     int dacChanged = 0;         // the VGA colour registers hold the picture's colours
     int makeOnExit = 0;
     PcxHeader info;             // of the picture shown
-    // The import's own copies of the settings, taken from config when it starts.
+    // The import's own copies of the settings (the output's from OutputCopy), taken from
+    // config when it starts.
     ColorMap colorMap;
-    uint16_t outputFormat = 0, scaleToFit = 0, fusionDots = 0, toPrinter = 0, interocular = 0, monochrome = 0;
     std::array<PcxRgb, pcx_palette_entries> savedDac{};  // the first 16 VGA colour registers before the picture's
 };
 

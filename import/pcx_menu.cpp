@@ -65,20 +65,9 @@ constexpr MenuRow pcxMenuRows[] = {
     {"Exit - Make Tessarix", exitMakingAction},
     {"Exit - No Tessarix", exitAction},
 };
-constexpr int pcx_menu_rows = static_cast<int>(std::size(pcxMenuRows));
-static_assert(pcx_menu_rows == 7);
+static_assert(std::size(pcxMenuRows) == 7);
 
-const char* itemText(int i) { return i >= 0 && i < pcx_menu_rows ? pcxMenuRows[i].label : nullptr; }
-int itemCount() { return pcx_menu_rows; }
-
-ListBox menuList = make_list(pcx_menu_rows, 20, 0, itemText, itemCount);
-Button okayButton = make_push_button("Okay");
-Button exitButton = make_push_button("Exit");
-
-Window& pcxMenuWindow() {
-    static Window window = make_menu_window("PCX Menu", &menuList, &okayButton, &exitButton);
-    return window;
-}
+MenuWindow& pcxMenu() { return menu_window<pcxMenuRows>("PCX Menu", 20, "Exit"); }
 
 }  // namespace
 
@@ -100,18 +89,12 @@ int makeFromPcx(int format) {
 }
 
 int runPcxMenu(int* selection) {
-    Window& menu = pcxMenuWindow();
-    menu.initialSelection = *selection;
-    window_layout(&menu);
-    int saved = 0;
-    if (!window_open(&menu, ui_black(), ui_white(), ui_black(), ui_mid(), &saved, 1)) {
+    int saved = 0, esc = 0;
+    const int result = pcxMenu().run(selection, &esc, &saved, 1);
+    if (result < 0) {
         show_message(message_no_memory);
         return 0;
     }
-    flush_input();
-    int esc = 0;
-    const int result = window_run_blinking(&menu, selection, &esc);
-    window_close(&menu, &saved);
     return result != 27 ? 1 : 0;
 }
 

@@ -8,7 +8,8 @@
 #include <cstring>
 
 #include "core/internal_error.h"
-#include "core/little_endian.h"
+#include "output/bit_packing.h"
+#include "platform/little_endian.h"
 #include "output/channel.h"
 #include "output/output_driver.h"
 #include "output/pcx_writer.h"
@@ -70,6 +71,10 @@ struct Writer {
     unsigned stripsReceived = 0;
     // The field each pixel byte gives in plane k.
     uint8_t fields[max_planes][256] = {};
+    // What each pixel byte becomes for extractBits: every plane's field in turn from the
+    // low bits up, each lowest bit first, so that successive calls pack planes 0, 1, ...
+    uint8_t packed[256] = {};
+    std::array<uint8_t, 1024> pixelRow{};  // one strip's row of those bytes
     char tempName[output_file_name_size] = {};
 };
 Writer writer;
@@ -90,20 +95,11 @@ void buildFields(uint8_t valueMask) {
             if (w.row->order == BitOrder::lowest_first) f = reverseBits(f, w.planeBits);
             w.fields[k][v] = static_cast<uint8_t>(f);
         }
-}
-
-// n pixels (a multiple of 8) into plane k's bytes; returns the bytes stored.
-unsigned packPlane(uint8_t* out, const uint8_t* pixels, unsigned n, unsigned k) {
-    const Writer& w = writer;
-    const uint8_t* field = w.fields[k];
-    const unsigned perByte = 8 / w.planeBits;
-    unsigned stored = 0;
-    for (unsigned i = 0; i < n; i += perByte) {
-        unsigned byte = 0;
-        for (unsigned j = 0; j < perByte; ++j) byte = byte << w.planeBits | field[pixels[i + j]];
-        out[stored++] = static_cast<uint8_t>(byte);
+    for (unsigned v = 0; v < 256; ++v) {
+        unsigned t = 0;
+        for (unsigned k = 0; k < w.planes; ++k) t |= reverseBits(w.fields[k][v], w.planeBits) << (k * w.planeBits);
+        w.packed[v] = static_cast<uint8_t>(t);
     }
-    return stored;
 }
 
 void writeAt(uint32_t offset, const uint8_t* bytes, std::size_t n) {
@@ -158,15 +154,19 @@ void writeBitmapStrip(uint8_t*) {
         uint8_t* const* group = p.stripBuffers + (ring - 1 - g);  // strips first .. s
         const unsigned rowBytes = width / w.pixelsPerByte, planeBytes = width / fieldsPerByte;
         const unsigned tenth = height / 10;
+        if (p.stripWidth > w.pixelRow.size()) InternalError("bitmap", __LINE__);
         for (unsigned i = 0; i < height; ++i) {
-            for (unsigned k = 0; k < w.planes; ++k) {
-                uint8_t* out = w.rowBuffers + k * w.planeRowBytes;
-                for (unsigned j = 0; j <= g; ++j) {
-                    uint8_t* part = out + j * partBytes;
-                    packPlane(part, group[j] + i * p.stripWidth, p.stripWidth, k);
-                    const unsigned strip = first + j;
-                    if (w.cutIn && (strip == p.fusionStrip || strip == p.fusionStrip + 1u) && i < p.fusionLength / 2u)
-                        std::memset(part + p.fusionColumn / fieldsPerByte, 0, p.fusionWidth / fieldsPerByte);
+            for (unsigned j = 0; j <= g; ++j) {
+                // The strip's row through the table (the pass's strip stays as it is),
+                // then its planes packed one after another.
+                const uint8_t* pixels = group[j] + i * p.stripWidth;
+                for (unsigned x = 0; x < p.stripWidth; ++x) w.pixelRow[x] = w.packed[pixels[x]];
+                const unsigned strip = first + j;
+                const bool cut = w.cutIn && (strip == p.fusionStrip || strip == p.fusionStrip + 1u) && i < p.fusionLength / 2u;
+                for (unsigned k = 0; k < w.planes; ++k) {
+                    uint8_t* part = w.rowBuffers + k * w.planeRowBytes + j * partBytes;
+                    extractBits(part, w.pixelRow.data(), p.stripWidth, w.planeBits);
+                    if (cut) std::memset(part + p.fusionColumn / fieldsPerByte, 0, p.fusionWidth / fieldsPerByte);
                 }
             }
             for (unsigned k = 0; k < w.planes; ++k)

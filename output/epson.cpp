@@ -77,11 +77,8 @@ constexpr int line_foreign_format = 142;
 constexpr int line_negative_margin = 167;
 constexpr int line_strip_width = 231;
 
-struct EpsonState {
-    dos::File* stream = nullptr;
+struct EpsonState : DriverHead {
     const EpsonRow* row = nullptr;
-    uint16_t error = 0;
-    int showFusionDots = 0, scaleToFit = 0;
     int stripCount = 0;      // strips received so far
     int pinRepeat = 1;       // pins a picture column
     int columnsPerLine = 8;  // strip columns a print line carries
@@ -181,7 +178,6 @@ void finishEpson() {
     s.stream = nullptr;
 }
 
-int epsonErrorStatus() { return state.error; }
 
 const EpsonRow* rowOf(int format) {
     for (const EpsonRow& row : epsonRows)
@@ -212,13 +208,8 @@ int openEpson(dos::File* stream, int format, int showFusionDots, int scaleToFit)
     const EpsonRow* row = rowOf(format);
     if (!row) InternalError("epson", line_foreign_format);
     state = EpsonState{};
-    state.stream = stream;
+    startDriver<state>(stream, format, showFusionDots, scaleToFit, writeEpsonStrip, finishEpson);
     state.row = row;
-    state.showFusionDots = showFusionDots;
-    state.scaleToFit = scaleToFit;
-    stereoPass.writeStrip = writeEpsonStrip;
-    stereoPass.finish = finishEpson;
-    stereoPass.errorStatus = epsonErrorStatus;
     pageArithmetic(scaleToFit);
     state.shownBits = shownColourBits();
 

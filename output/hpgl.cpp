@@ -30,11 +30,8 @@ static_assert(std::size(pen_rows) == 2);
 constexpr int pen_table[] = {1, 2, 3, 4};  // the pen of each pass
 static_assert(std::size(pen_table) == 4);
 
-struct HpglState {
-    dos::File* stream = nullptr;
-    int format = 0;
-    uint16_t error = 0;
-    int showFusionDots = 0, scaleToFit = 0;  // the plot is always scaled to the paper
+// The plot is always scaled to the paper, whatever scaleToFit says.
+struct HpglState : DriverHead {
     int pens = 1, penMask = 0;
     uint8_t shownBits = 15;  // of a pixel's colour number, as the screen shows it
     int xRepeat = 1, xExtent = 0, yExtent = 0;
@@ -116,19 +113,11 @@ void hpglFinish() {
     hpgl.stream = nullptr;
 }
 
-int hpglErrorStatus() { return hpgl.error; }
 
 }  // namespace
 
 int openHpgl(dos::File* stream, int format, int showFusionDots, int scaleToFit) {
-    hpgl.stream = stream;
-    hpgl.format = format;
-    hpgl.error = 0;
-    hpgl.showFusionDots = showFusionDots;
-    hpgl.scaleToFit = scaleToFit;
-    stereoPass.writeStrip = hpglWriteStrip;
-    stereoPass.finish = hpglFinish;
-    stereoPass.errorStatus = hpglErrorStatus;
+    startDriver<hpgl>(stream, format, showFusionDots, scaleToFit, hpglWriteStrip, hpglFinish);
     hpgl.pens = 0;
     for (const PenRow& row : pen_rows)
         if (row.format == format) hpgl.pens = row.pens;

@@ -25,18 +25,15 @@ constexpr uint8_t escape = 0x03;  // ETX: the graphics mode's control byte
 
 // Bytes of the graphics mode: 12 pitch (72 dots an inch) and into graphics; the end of
 // a graphics line with its 7-pin feed; out of graphics and the form feed.
-constexpr uint8_t startBytes[] = {0x1C, escape};
-constexpr uint8_t lineEndBytes[] = {escape, 0x0E};
-constexpr uint8_t jobEndBytes[] = {escape, 0x02, 0x0C};
+constexpr uint8_t start_bytes[] = {0x1C, escape};
+constexpr uint8_t line_end_bytes[] = {escape, 0x0E};
+constexpr uint8_t job_end_bytes[] = {escape, 0x02, 0x0C};
 
 // InternalError lines of this module.
 constexpr int line_foreign_format = 88;
 constexpr int line_negative_margin = 96;
 
-struct OkidataState {
-    dos::File* stream = nullptr;
-    uint16_t error = 0;
-    int showFusionDots = 0, scaleToFit = 0;
+struct OkidataState : DriverHead {
     int stripCount = 0;
     int columnRepeat = 1;   // pins a strip column
     int rowRepeat = 1;      // dot columns a picture row
@@ -86,7 +83,7 @@ void sendLine(int length) {
     out -= s.leftMargin;
     std::memset(out, 0, static_cast<std::size_t>(s.leftMargin));
     putBlock(out, 1, static_cast<std::size_t>(s.buffer + s.bufferSize - out), s.stream, &s.error);
-    putBytes(lineEndBytes);
+    putBytes(line_end_bytes);
     s.pinsCollected = 0;
     std::memset(s.buffer, 0, s.bufferSize);
 }
@@ -117,7 +114,7 @@ void writeOkidataStrip(uint8_t* strip) {
 void finishOkidata() {
     OkidataState& s = state;
     if (s.buffer) sendLine(s.lineLength);  // the last line, with fewer than 7 pins
-    putBytes(jobEndBytes);
+    putBytes(job_end_bytes);
     heap::free(s.buffer);
     s.buffer = nullptr;
     // The stream's last buffer is written only now: a failure there is a failed output.
@@ -125,7 +122,6 @@ void finishOkidata() {
     s.stream = nullptr;
 }
 
-int okidataErrorStatus() { return state.error; }
 
 }  // namespace
 
@@ -133,12 +129,7 @@ int openOkidata(dos::File* stream, int format, int showFusionDots, int scaleToFi
     if (format != okidata_format) InternalError("oki93", line_foreign_format);
     OkidataState& s = state;
     s = OkidataState{};
-    s.stream = stream;
-    s.showFusionDots = showFusionDots;
-    s.scaleToFit = scaleToFit;
-    stereoPass.writeStrip = writeOkidataStrip;
-    stereoPass.finish = finishOkidata;
-    stereoPass.errorStatus = okidataErrorStatus;
+    startDriver<state>(stream, format, showFusionDots, scaleToFit, writeOkidataStrip, finishOkidata);
 
     const int width = screen_width(), height = screen_height();
     s.columnRepeat = scaleToFit && width == 320 ? 2 : 1;
@@ -160,7 +151,7 @@ int openOkidata(dos::File* stream, int format, int showFusionDots, int scaleToFi
     }
     std::memset(s.buffer, 0, s.bufferSize);
 
-    putBytes(startBytes);
-    for (int i = 0; i < s.topMargin; ++i) putBytes(lineEndBytes);
+    putBytes(start_bytes);
+    for (int i = 0; i < s.topMargin; ++i) putBytes(line_end_bytes);
     return 1;
 }

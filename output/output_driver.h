@@ -8,6 +8,10 @@
 
 #include <cstdint>
 
+namespace dos {
+struct File;
+}
+
 constexpr int max_strips = 40;
 
 // The operations a driver's open operation installs.
@@ -41,3 +45,25 @@ struct StereoPass {
     ProgressOperation showStripProgress = nullptr;
 };
 extern StereoPass stereoPass;
+
+// The head of every printer driver's state: what its open operation was given, and
+// whether output failed since (the driver's error status).
+struct DriverHead {
+    dos::File* stream = nullptr;
+    int format = 0;
+    uint16_t error = 0;
+    int showFusionDots = 0, scaleToFit = 0;
+};
+
+// The start of a printer driver's open operation on its state `State` (derived from
+// DriverHead): the head from the open's arguments, no failure yet, and the driver's
+// operations in the pass's record, with the head's failure as its error status.
+template <auto& State>
+void startDriver(dos::File* stream, int format, int showFusionDots, int scaleToFit, StripOperation writeStrip,
+                 FinishOperation finish) {
+    DriverHead& head = State;
+    head = DriverHead{stream, format, 0, showFusionDots, scaleToFit};
+    stereoPass.writeStrip = writeStrip;
+    stereoPass.finish = finish;
+    stereoPass.errorStatus = [] { return static_cast<int>(State.error); };
+}

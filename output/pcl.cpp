@@ -56,11 +56,7 @@ constexpr int thinkjet_margin_base = 1056;  // top margin: (1056 - width) / 32 l
 constexpr int thinkjet_margin_step = 32;
 constexpr int thinkjet_width_per_75dpi = 640;
 
-struct PclState {
-    dos::File* stream = nullptr;
-    int format = 0;
-    uint16_t error = 0;
-    int showFusionDots = 0, scaleToFit = 0;
+struct PclState : DriverHead {
     int stripCount = 0;  // strips received so far
     int resolution = 150, dotRepeat = 2, rowRepeat = 2;
     int rowBytes = 0, rowBytesWithDot = 0;
@@ -128,21 +124,13 @@ void pclFinish() {
     pcl.rows = nullptr;
 }
 
-int pclErrorStatus() { return pcl.error; }
 
 // The first steps of both open operations: the driver's state, its operations in the
 // pass, and the repeats for the picture size at 150 dpi.
 void start(dos::File* stream, int format, int showFusionDots, int scaleToFit) {
-    pcl.stream = stream;
-    pcl.format = format;
-    pcl.error = 0;
-    pcl.showFusionDots = showFusionDots;
-    pcl.scaleToFit = scaleToFit;
+    startDriver<pcl>(stream, format, showFusionDots, scaleToFit, pclWriteStrip, pclFinish);
     pcl.stripCount = 0;
     pcl.rows = nullptr;
-    stereoPass.writeStrip = pclWriteStrip;
-    stereoPass.finish = pclFinish;
-    stereoPass.errorStatus = pclErrorStatus;
 
     pcl.resolution = 150;
     pcl.dotRepeat = 2;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 #include "output/bitmap_conversion.h"
 #include "output/screen_palette.h"
 #include "platform/dos/dos.h"

@@ -31,12 +31,8 @@ constexpr int line_dot_length = 164;     // a column with its dot band not bytes
 constexpr int page_left = 54, page_bottom = 72, page_top = 712;
 constexpr int image_width = 480, image_height = 640;
 
-struct Driver {
-    dos::File* stream = nullptr;
-    int format = 0;
-    uint16_t error = 0;
-    int showFusionDots = 0;
-    int scaleToFit = 0;  // kept; the image always fills its rectangle
+// scaleToFit is kept; the image always fills its rectangle.
+struct Driver : DriverHead {
     int strips = 0;      // strips received
     int bitsPerPixel = 1;
     bool colour = false;
@@ -161,19 +157,12 @@ void finish() {
     ps.row = nullptr;
 }
 
-int errorStatus() { return ps.error; }
 
 }  // namespace
 
 int openPostScript(dos::File* stream, int format, int showFusionDots, int scaleToFit) {
     ps = Driver{};
-    ps.stream = stream;
-    ps.format = format;
-    ps.showFusionDots = showFusionDots;
-    ps.scaleToFit = scaleToFit;
-    stereoPass.writeStrip = writeStrip;
-    stereoPass.finish = finish;
-    stereoPass.errorStatus = errorStatus;
+    startDriver<ps>(stream, format, showFusionDots, scaleToFit, writeStrip, finish);
     if (format == format_black_white) {
         ps.bitsPerPixel = 1;
         ps.colour = false;

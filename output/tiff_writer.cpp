@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "core/internal_error.h"
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 #include "output/bitmap_conversion.h"
 #include "output/screen_palette.h"
 #include "platform/dos/dos.h"

@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr int quantumSizes = 4;  // 1, 2, 4 and 8 pixels: shifts 0 to 3
+constexpr int quantum_sizes = 4;  // 1, 2, 4 and 8 pixels: shifts 0 to 3
 
-struct ColourMapWindow {
+struct ColourMapWindow : OkayCancelDialog {
     Label highest = make_label("Highest ");
     LevelColumn levels = make_level_column();
     Label lowest = make_label("Lowest");
     Label quantumHeading = make_label(" Quantum Size:");
-    Button quantum[quantumSizes] = {make_toggle_button("1"), make_toggle_button("2"), make_toggle_button("4"),
+    Button quantum[quantum_sizes] = {make_toggle_button("1"), make_toggle_button("2"), make_toggle_button("4"),
                                     make_toggle_button("8")};
     Label gapAboveRelative = make_label();
     Button relative = make_toggle_button("Relative Levels");
@@ -27,42 +27,35 @@ struct ColourMapWindow {
     Label selectKeys = make_label("\x18\x19: Select Color");
     Label changeKeys = make_label("\x1b\x1a: Change Color");
     Label tabKey = make_label("Tab: Select Button");
-    Button okay = make_push_button("Okay");
-    Button cancel = make_push_button("Cancel");
     Button defaults = make_push_button("Defaults");
     Button sort = make_push_button("Sort");
-    Window window;
     // The Quantum Size states the shown numbers were drawn for.
-    int quantumSeen[quantumSizes] = {};
+    int quantumSeen[quantum_sizes] = {};
 
     ColourMapWindow() {
-        window.titleCount = 2;
-        window.title[0] = "Color Map Options";
-        window.columns = 3;
-        window.levels = &levels;
-        window.focus = window.defaultButton = &okay;
-        window.cancelButton = &cancel;
-        set_window_column(&window, 0, {&highest, &levels, &lowest});
-        set_window_column(&window, 1,
-                          {&quantumHeading, &quantum[0], &quantum[1], &quantum[2], &quantum[3], &gapAboveRelative,
-                           &relative, &absolute, &gapAboveKeys, &selectKeys, &changeKeys, &tabKey});
-        set_window_column(&window, 2, {&okay, &cancel, &defaults, &sort});
-        link_radio_group({&quantum[0], &quantum[1], &quantum[2], &quantum[3]});
-        link_radio_group({&relative, &absolute});
-        link_focus_ring({&quantum[0], &quantum[1], &quantum[2], &quantum[3], &relative, &absolute, &okay, &cancel,
-                         &defaults, &sort});
+        build({.title = "Color Map Options",
+               .columns = {{&highest, &levels, &lowest},
+                           {&quantumHeading, &quantum[0], &quantum[1], &quantum[2], &quantum[3],
+                            &gapAboveRelative, &relative, &absolute, &gapAboveKeys, &selectKeys,
+                            &changeKeys, &tabKey},
+                           {&okay, &cancel, &defaults, &sort}},
+               .levels = &levels,
+               .focusRing = {&quantum[0], &quantum[1], &quantum[2], &quantum[3], &relative, &absolute,
+                             &okay, &cancel, &defaults, &sort},
+               .radioGroups = {{&quantum[0], &quantum[1], &quantum[2], &quantum[3]},
+                               {&relative, &absolute}}});
     }
 
     // The quantum shift the buttons stand for; `fallback` when none is on.
     int chosenShift(int fallback) const {
-        for (int i = 0; i < quantumSizes; ++i)
+        for (int i = 0; i < quantum_sizes; ++i)
             if (quantum[i].state) return i;
         return fallback;
     }
 
     // The six toggle buttons from the map in the level column.
     void buttonsFromMap() {
-        for (int i = 0; i < quantumSizes; ++i) {
+        for (int i = 0; i < quantum_sizes; ++i) {
             quantum[i].state = i == levels.map.quantumShift ? 1 : 0;
             quantumSeen[i] = quantum[i].state;
         }
@@ -80,7 +73,7 @@ ColourMapWindow& dialog() {
 void colourMapIdle() {
     ColourMapWindow& d = dialog();
     bool changed = false;
-    for (int i = 0; i < quantumSizes; ++i)
+    for (int i = 0; i < quantum_sizes; ++i)
         if (d.quantum[i].state != d.quantumSeen[i]) {
             d.quantumSeen[i] = d.quantum[i].state;
             changed = true;
@@ -128,8 +121,7 @@ int colorMapDialog(ColorMap& map, int* x1, int* y1, int* x2, int* y2, int* saved
     // Before the layout: opening sorts the display order by these levels.
     d.levels.map = map;
     d.buttonsFromMap();
-    window_layout(&w);
-    window_open(&w, ui_black(), ui_white(), ui_black(), ui_mid(), savedFlag, 0);
+    open_dialog(&w, savedFlag);
     flush_input();
     int result = 0;
     for (;;) {

@@ -20,7 +20,7 @@ const char* formatLabel(int i) {
 }
 int formatCount() { return output_format_count; }
 
-struct OutputOptionsWindow {
+struct OutputOptionsWindow : OkayCancelDialog {
     Label heading = make_label("        Output Format");
     ListBox formats = make_list(9, 25, 1, formatLabel, formatCount);
     Label gapAboveTarget = make_label();
@@ -28,21 +28,14 @@ struct OutputOptionsWindow {
     Button disk = make_toggle_button("Send output to disk file");
     Label gapAboveScale = make_label();
     Button scale = make_toggle_button("Scale to fit on page");
-    Button okay = make_push_button("Okay");
-    Button cancel = make_push_button("Cancel");
-    Window window;
 
     OutputOptionsWindow() {
-        window.titleCount = 2;
-        window.title[0] = "Output Options";
-        window.columns = 2;
-        window.list = &formats;
-        window.focus = window.defaultButton = &okay;
-        window.cancelButton = &cancel;
-        set_window_column(&window, 0, {&heading, &formats, &gapAboveTarget, &printer, &disk, &gapAboveScale, &scale});
-        set_window_column(&window, 1, {&okay, &cancel});
-        link_radio_group({&printer, &disk});
-        link_focus_ring({&printer, &disk, &scale, &okay, &cancel});
+        build({.title = "Output Options",
+               .columns = {{&heading, &formats, &gapAboveTarget, &printer, &disk, &gapAboveScale, &scale},
+                           {&okay, &cancel}},
+               .list = &formats,
+               .focusRing = {&printer, &disk, &scale, &okay, &cancel},
+               .radioGroups = {{&printer, &disk}}});
     }
 };
 

@@ -19,7 +19,7 @@ const char* portText(int i) {
     return portListEntry(i, &number);
 }
 
-struct PrinterOptionsWindow {
+struct PrinterOptionsWindow : OkayCancelDialog {
     ListBox ports = make_list(7, 4, 0, portText, portCount);
     Label gapAboveHandshake = make_label();
     Label serial = make_label("Serial");
@@ -31,23 +31,16 @@ struct PrinterOptionsWindow {
     Button xonXoff = make_toggle_button("XON/XOFF");
     Button none = make_toggle_button("None");
     Label spacer = make_label();
-    Button okay = make_push_button("Okay");
-    Button cancel = make_push_button("Cancel");
-    Window window;
 
     PrinterOptionsWindow() {
-        window.titleCount = 1;
-        window.title[0] = "Printer Options";
-        window.columns = 2;
-        window.list = &ports;
-        window.focus = window.defaultButton = &okay;
-        window.cancelButton = &cancel;
-        set_window_column(&window, 0,
-                          {&ports, &gapAboveHandshake, &serial, &handshaking, &comOnly, &gapAboveModes, &both, &dtr,
-                           &xonXoff, &none});
-        set_window_column(&window, 1, {&spacer, &okay, &cancel});
-        link_radio_group({&both, &dtr, &xonXoff, &none});
-        link_focus_ring({&both, &dtr, &xonXoff, &none, &okay, &cancel});
+        build({.title = "Printer Options",
+               .lineBelowTitle = false,
+               .columns = {{&ports, &gapAboveHandshake, &serial, &handshaking, &comOnly, &gapAboveModes,
+                            &both, &dtr, &xonXoff, &none},
+                           {&spacer, &okay, &cancel}},
+               .list = &ports,
+               .focusRing = {&both, &dtr, &xonXoff, &none, &okay, &cancel},
+               .radioGroups = {{&both, &dtr, &xonXoff, &none}}});
     }
 
     // The buttons by the value `config.handshake` stores: None, DTR, XON/XOFF, Both.
@@ -74,12 +67,8 @@ int printerOptions() {
     Window& w = d.window;
     w.initialSelection = portListPosition(config.port);
     for (int value = 0; value < 4; ++value) d.byValue(value)->state = value == config.handshake ? 1 : 0;
-    window_layout(&w);
-    window_open(&w, ui_black(), ui_white(), ui_black(), ui_mid(), nullptr, 0);
-    flush_input();
-    int selection = w.initialSelection;
-    const int result = window_run_blinking(&w, &selection, nullptr);
-    window_close(&w, nullptr);
+    int selection = 0;
+    const int result = run_dialog(&w, &selection, nullptr);
     if (result == 27) return 1;
     int number = 0;
     if (portListEntry(selection, &number)) config.port = static_cast<uint16_t>(number);

@@ -8,26 +8,18 @@
 
 namespace {
 
-struct ProgramOptionsWindow {
+struct ProgramOptionsWindow : OkayCancelDialog {
     Label heading = make_label("     Video Mode");
     ListBox modes = make_list(6, 19, 0, available_mode_name, available_mode_count);
     Label gapAboveSwitches = make_label();
     Button useMouse = make_toggle_button("Use Mouse if Present");
     Button sound = make_toggle_button("Enable Sound");
-    Button okay = make_push_button("Okay");
-    Button cancel = make_push_button("Cancel");
-    Window window;
 
     ProgramOptionsWindow() {
-        window.titleCount = 2;
-        window.title[0] = "Program Options";
-        window.columns = 2;
-        window.list = &modes;
-        window.focus = window.defaultButton = &okay;
-        window.cancelButton = &cancel;
-        set_window_column(&window, 0, {&heading, &modes, &gapAboveSwitches, &useMouse, &sound});
-        set_window_column(&window, 1, {&okay, &cancel});
-        link_focus_ring({&useMouse, &sound, &okay, &cancel});
+        build({.title = "Program Options",
+               .columns = {{&heading, &modes, &gapAboveSwitches, &useMouse, &sound}, {&okay, &cancel}},
+               .list = &modes,
+               .focusRing = {&useMouse, &sound, &okay, &cancel}});
     }
 };
 
@@ -45,12 +37,8 @@ int programOptions() {
     d.sound.state = config.sound ? 1 : 0;
     const int current = available_mode_position_of_current();
     w.initialSelection = current;
-    window_layout(&w);
-    window_open(&w, ui_black(), ui_white(), ui_black(), ui_mid(), nullptr, 0);
-    flush_input();
     int selection = current;
-    const int result = window_run_blinking(&w, &selection, nullptr);
-    window_close(&w, nullptr);
+    const int result = run_dialog(&w, &selection, nullptr);
     if (result == 27) return 1;
     const uint16_t mouseBefore = config.useMouse;
     config.useMouse = static_cast<uint16_t>(d.useMouse.state);

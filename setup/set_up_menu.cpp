@@ -40,7 +40,7 @@ int colourMapEntry() {
 int exitEntry() { return 0; }
 
 // label, action (1 stays in the menu, 0 leaves it)
-constexpr MenuRow menuRows[] = {
+constexpr MenuRow menu_rows[] = {
     {"Output Options", outputEntry},
     {"Tessarix Options", stereogramEntry},
     {"Program Options", programOptions},
@@ -49,32 +49,10 @@ constexpr MenuRow menuRows[] = {
     {"Save to Disk and Exit", saveAndExit},
     {"Exit", exitEntry},
 };
-constexpr int menuRowCount = static_cast<int>(std::size(menuRows));
-static_assert(menuRowCount == 7);
+constexpr int set_up_rows = static_cast<int>(std::size(menu_rows));
+static_assert(set_up_rows == 7);
 
-const char* rowText(int i) { return i >= 0 && i < menuRowCount ? menuRows[i].label : nullptr; }
-int rowCount() { return menuRowCount; }
-
-ListBox menuList = make_list(menuRowCount, 22, 0, rowText, rowCount);
-Button okayButton = make_push_button("Okay");
-Button exitButton = make_push_button("Exit");
-
-Window& menuWindow() {
-    static Window window = make_menu_window("General Set Up", &menuList, &okayButton, &exitButton);
-    return window;
-}
-
-// One run of the menu with `selection` preselected; the run writes the row back.
-int runMenu(int* selection) {
-    Window& menu = menuWindow();
-    menu.initialSelection = *selection;
-    window_layout(&menu);
-    window_open(&menu, ui_black(), ui_white(), ui_black(), ui_mid(), nullptr, 0);
-    flush_input();
-    const int result = window_run_blinking(&menu, selection, nullptr);
-    window_close(&menu, nullptr);
-    return result;
-}
+MenuWindow& setUpMenu() { return menu_window<menu_rows>("General Set Up", 22, "Exit"); }
 
 // The whole record compared byte for byte: a setting changed and changed back again
 // is no change.
@@ -101,11 +79,11 @@ int generalSetUp() {
     bool stay = true;
     for (;;) {
         while (stay) {
-            if (runMenu(&selection) == 27) break;
+            if (setUpMenu().run(&selection) == 27) break;
             const int row = selection;
             // After an entry has been used the next one is preselected.
-            selection = (selection + 1) % menuRowCount;
-            stay = menuRows[row].action() != 0;
+            selection = (selection + 1) % set_up_rows;
+            stay = menu_rows[row].action() != 0;
         }
         if (!entryImage || savedThisVisit || !configDiffersFrom(entryImage)) break;
         const int answer = ask_question(save_question);

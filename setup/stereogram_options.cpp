@@ -11,16 +11,16 @@ namespace {
 
 // The three distances as the list shows them: a blank and the digit.
 constexpr const char* distanceRows[] = {" 1", " 2", " 3"};
-constexpr int distanceCount = static_cast<int>(std::size(distanceRows));
-static_assert(distanceCount == 3);
+constexpr int distance_count = static_cast<int>(std::size(distanceRows));
+static_assert(distance_count == 3);
 
-const char* distanceText(int i) { return i >= 0 && i < distanceCount ? distanceRows[i] : nullptr; }
-int distanceItems() { return distanceCount; }
+const char* distanceText(int i) { return i >= 0 && i < distance_count ? distanceRows[i] : nullptr; }
+int distanceItems() { return distance_count; }
 
-struct StereogramOptionsWindow {
+struct StereogramOptionsWindow : OkayCancelDialog {
     Label interocular = make_label("Interocular");
     Label distance = make_label("Distance");
-    ListBox distances = make_list(distanceCount, 3, 0, distanceText, distanceItems);
+    ListBox distances = make_list(distance_count, 3, 0, distanceText, distanceItems);
     Label gapAboveDisplay = make_label();
     Button multicolor = make_toggle_button("Multicolor");
     Button monochrome = make_toggle_button("Monochrome");
@@ -28,23 +28,15 @@ struct StereogramOptionsWindow {
     Button fusionDots = make_toggle_button("Show fusion dots");
     Label spacer1 = make_label();
     Label spacer2 = make_label();
-    Button okay = make_push_button("Okay");
-    Button cancel = make_push_button("Cancel");
-    Window window;
 
     StereogramOptionsWindow() {
-        window.titleCount = 2;
-        window.title[0] = "Tessarix Options";
-        window.columns = 2;
-        window.list = &distances;
-        window.focus = window.defaultButton = &okay;
-        window.cancelButton = &cancel;
-        set_window_column(&window, 0,
-                          {&interocular, &distance, &distances, &gapAboveDisplay, &multicolor, &monochrome,
-                           &gapAboveDots, &fusionDots});
-        set_window_column(&window, 1, {&spacer1, &spacer2, &okay, &cancel});
-        link_radio_group({&multicolor, &monochrome});
-        link_focus_ring({&multicolor, &monochrome, &fusionDots, &okay, &cancel});
+        build({.title = "Tessarix Options",
+               .columns = {{&interocular, &distance, &distances, &gapAboveDisplay, &multicolor,
+                            &monochrome, &gapAboveDots, &fusionDots},
+                           {&spacer1, &spacer2, &okay, &cancel}},
+               .list = &distances,
+               .focusRing = {&multicolor, &monochrome, &fusionDots, &okay, &cancel},
+               .radioGroups = {{&multicolor, &monochrome}}});
     }
 };
 
@@ -59,17 +51,12 @@ int stereogramOptions(int* x1, int* y1, int* x2, int* y2, int* savedFlag, uint16
                       uint16_t& monochrome, uint16_t& fusionDots) {
     StereogramOptionsWindow& d = dialog();
     Window& w = d.window;
-    w.initialSelection = std::min<int>(interocular, distanceCount - 1);
+    w.initialSelection = std::min<int>(interocular, distance_count - 1);
     d.monochrome.state = monochrome ? 1 : 0;
     d.multicolor.state = !d.monochrome.state;
     d.fusionDots.state = fusionDots ? 1 : 0;
-    window_layout(&w);
-    window_open(&w, ui_black(), ui_white(), ui_black(), ui_mid(), savedFlag, 0);
-    flush_input();
-    int selection = w.initialSelection;
-    const int result = window_run_blinking(&w, &selection, nullptr);
-    window_report_rect(&w, x1, y1, x2, y2);
-    window_close(&w, savedFlag);
+    int selection = 0;
+    const int result = run_dialog(&w, &selection, savedFlag, x1, y1, x2, y2);
     if (result == 27) return 0;
     interocular = static_cast<uint16_t>(selection);
     monochrome = static_cast<uint16_t>(d.monochrome.state);

@@ -12,12 +12,12 @@
 
 namespace {
 
-constexpr int aboutLines = 15;
-constexpr int figureColumn = 21;  // where the placeholders of the figure lines begin
-constexpr std::size_t lineSize = 40;
+constexpr int about_lines = 15;
+constexpr int figure_column = 21;  // where the placeholders of the figure lines begin
+constexpr std::size_t line_size = 40;
 
 // The lines as they stand before the figures are filled in.
-constexpr const char* aboutTemplate[aboutLines] = {
+constexpr const char* aboutTemplate[about_lines] = {
     "   Tessarix Workshop vx.xx ",
     "       Linux edition       ",
     "   Free to use and share.  ",
@@ -34,20 +34,20 @@ constexpr const char* aboutTemplate[aboutLines] = {
     "        DOS Version: x.xx  ",
     "      Video Adapter: xxxxxxxxxx    ",
 };
-static_assert(std::size(aboutTemplate) == aboutLines);
+static_assert(std::size(aboutTemplate) == about_lines);
 
-char lines[aboutLines][lineSize];
-Label labels[aboutLines];
+char lines[about_lines][line_size];
+Label labels[about_lines];
 Label spacers[5];
 Button okay = make_push_button("Okay");
 
 // A number in K from character 21 on, followed by "K"; the line ends there.
 void putKilobytes(char* line, uint32_t bytes) {
-    std::snprintf(line + figureColumn, lineSize - figureColumn, "%luK", static_cast<unsigned long>((bytes + 512) / 1024));
+    std::snprintf(line + figure_column, line_size - figure_column, "%luK", static_cast<unsigned long>((bytes + 512) / 1024));
 }
 
 void fillLines() {
-    for (int i = 0; i < aboutLines; ++i) std::snprintf(lines[i], lineSize, "%s", aboutTemplate[i]);
+    for (int i = 0; i < about_lines; ++i) std::snprintf(lines[i], line_size, "%s", aboutTemplate[i]);
     char* version = std::strchr(lines[0], 'v') + 1;
     version[0] = '1';
     version[2] = '1';
@@ -57,10 +57,10 @@ void fillLines() {
     heap::free(probe);
     putKilobytes(lines[12], heap::free_above_top());
     int major = dos::version_major(), minor = dos::version_minor();
-    lines[13][figureColumn] = static_cast<char>('0' + major % 10);
-    lines[13][figureColumn + 2] = static_cast<char>('0' + minor / 10 % 10);
-    lines[13][figureColumn + 3] = static_cast<char>('0' + minor % 10);
-    std::snprintf(lines[14] + figureColumn, lineSize - figureColumn, "%s", adapter_name(adapter_code()));
+    lines[13][figure_column] = static_cast<char>('0' + major % 10);
+    lines[13][figure_column + 2] = static_cast<char>('0' + minor / 10 % 10);
+    lines[13][figure_column + 3] = static_cast<char>('0' + minor % 10);
+    std::snprintf(lines[14] + figure_column, line_size - figure_column, "%s", adapter_name(adapter_code()));
 }
 
 Window& aboutWindow() {
@@ -70,7 +70,7 @@ Window& aboutWindow() {
         w.focus = &okay;
         w.defaultButton = &okay;
         w.cancelButton = &okay;
-        for (int i = 0; i < aboutLines; ++i) labels[i] = make_label(lines[i]);
+        for (int i = 0; i < about_lines; ++i) labels[i] = make_label(lines[i]);
         for (auto& s : spacers) s = make_label();
         set_window_column(&w, 0, {&labels[0], &labels[1], &labels[2], &labels[3], &labels[4], &labels[5], &labels[6],
                                   &labels[7], &labels[8], &labels[9], &labels[10], &labels[11], &labels[12],

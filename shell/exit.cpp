@@ -11,20 +11,20 @@
 
 namespace {
 
-constexpr std::size_t formWidth = 68;
+constexpr std::size_t form_width = 68;
 
 // One inner line of the form: "| " + text padded to the frame + "|".
 std::string formLine(const std::string& text) {
     std::string line = "| " + text;
-    if (line.size() > formWidth - 1) line.resize(formWidth - 1);
-    line.resize(formWidth - 1, ' ');
+    if (line.size() > form_width - 1) line.resize(form_width - 1);
+    line.resize(form_width - 1, ' ');
     return line + "|\n";
 }
 
 // The fill-in lines end in underscores up to the frame.
 std::string fillLine(const std::string& text) {
     std::string line = "| " + text;
-    line.resize(formWidth - 1, '_');
+    line.resize(form_width - 1, '_');
     return line + "|\n";
 }
 
@@ -34,7 +34,7 @@ void orderForm() {
     dos::print("Would you like to generate an order form (Y/N)?\n");
     bios::Key key = bios::read_key();
     if (std::toupper(key.ascii) != 'Y') return;
-    const std::string frame = std::string(formWidth, '-') + "\n";
+    const std::string frame = std::string(form_width, '-') + "\n";
     std::string form = "\n" + frame;
     form += formLine("Order form for Tessarix Workshop (PC version)");
     form += formLine("");

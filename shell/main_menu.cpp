@@ -46,35 +46,19 @@ const MenuRow menuRows[] = {
     {"Print a File", printFile},
     {"Quit", quitAction},
 };
-static_assert(std::size(menuRows) == mainMenuRows);
+static_assert(std::size(menuRows) == main_menu_rows);
 
-const char* itemText(int i) { return i >= 0 && i < mainMenuRows ? menuRows[i].label : nullptr; }
-int itemCount() { return mainMenuRows; }
-
-ListBox menuList = make_list(mainMenuRows, 26, 0, itemText, itemCount);
-Button okayButton = make_push_button("Okay");
-Button quitButton = make_push_button("Quit");
-
-Window& mainMenuWindow() {
-    static Window window = make_menu_window("Main Menu", &menuList, &okayButton, &quitButton);
-    return window;
-}
+MenuWindow& mainMenu() { return menu_window<menuRows>("Main Menu", 26, "Quit"); }
 
 }  // namespace
 
-const char* mainMenuLabel(int row) { return itemText(row); }
+const char* mainMenuLabel(int row) { return menu_row_label<menuRows>(row); }
 
 int runMainMenu(int* selection) {
-    Window& menu = mainMenuWindow();
     int result = 0;
     for (;;) {
-        menu.initialSelection = menuSelection;
-        window_layout(&menu);
-        window_open(&menu, ui_black(), ui_white(), ui_black(), ui_mid(), nullptr, 0);
-        flush_input();
         int esc = 0;
-        result = window_run_blinking(&menu, &menuSelection, &esc);
-        window_close(&menu, nullptr);
+        result = mainMenu().run(&menuSelection, &esc);
         if (!esc) break;
         if (ask_question(6) == answer_yes) break;
     }

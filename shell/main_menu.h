@@ -8,6 +8,6 @@ int isLastHeapBlock(const void* block);
 int showAbout();
 
 // The rows of the menu, for tests and the demonstrations.
-constexpr int mainMenuRows = 12;
+constexpr int main_menu_rows = 12;
 const char* mainMenuLabel(int row);
 extern int menuSelection;

@@ -6,7 +6,10 @@ Reads every #include "folder/..." of the program's folders and fails when
   the program), or
 - a program of its own at the top (cli/) is included from another folder, or
 - two folders reach each other, directly or through others (a circle),
-naming for each include that closes a circle the file and the header.
+naming for each include that closes a circle the file and the header;
+- inside a folder cut into rooms (ROOMS), a room includes a room above it: draw/ is
+  the drawing as data (draw/model/), its screen (draw/screen/) on it, and the editor's
+  commands and dialogs (draw/ itself) on both.
 
 usage: check_layers.py [ROOT]   (ROOT defaults to the project's root)
 """
@@ -17,26 +20,32 @@ import sys
 FOLDERS = ["platform", "core", "video", "ui", "output", "engine",
            "import", "setup", "draw", "demo", "shell", "cli"]
 TOP = {"cli"}  # programs of their own: they include the layers, nothing includes them
+# Rooms of a folder, bottom to top; "" is the folder itself.
+ROOMS = {"draw": ["model", "screen", ""]}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/([^"]+)"', re.MULTILINE)
+
+
+def includes(root, folder):
+    """(file, included folder, header inside it) for every #include "x/..." of a folder."""
+    base = root / folder
+    if not base.is_dir():
+        return
+    for path in sorted(base.rglob("*")):
+        if path.suffix not in (".h", ".cpp") or not path.is_file():
+            continue
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for match in INCLUDE.finditer(text):
+            yield path, match.group(1), match.group(2)
 
 
 def read_edges(root):
     """{(from, to): [(file, header), ...]} for includes between different folders."""
     edges = {}
     for folder in FOLDERS:
-        base = root / folder
-        if not base.is_dir():
-            continue
-        for path in sorted(base.rglob("*")):
-            if path.suffix not in (".h", ".cpp") or not path.is_file():
-                continue
-            text = path.read_text(encoding="utf-8", errors="replace")
-            for match in INCLUDE.finditer(text):
-                target = match.group(1)
-                if target in FOLDERS and target != folder:
-                    where = str(path.relative_to(root))
-                    header = f"{target}/{match.group(2)}"
-                    edges.setdefault((folder, target), []).append((where, header))
+        for path, target, header in includes(root, folder):
+            if target in FOLDERS and target != folder:
+                where = str(path.relative_to(root))
+                edges.setdefault((folder, target), []).append((where, f"{target}/{header}"))
     return edges
 
 
@@ -54,6 +63,27 @@ def reaches(edges, start, goal):
     return False
 
 
+def room_of(folder, relative):
+    """The room of a file (path inside its folder), by its first sub-folder."""
+    parts = relative.split("/")
+    return parts[0] if len(parts) > 1 and parts[0] in ROOMS[folder] else ""
+
+
+def room_faults(root):
+    """An include from a room of a folder into a room above it, for every such include."""
+    faults = []
+    for folder, rooms in ROOMS.items():
+        for path, target, header in includes(root, folder):
+            if target != folder:
+                continue
+            here = room_of(folder, str(path.relative_to(root / folder)))
+            there = room_of(folder, header)
+            if rooms.index(there) > rooms.index(here):
+                faults.append(f"{path.relative_to(root)} includes {folder}/{header}, "
+                              f"a room above {folder}/{here or '.'}")
+    return faults
+
+
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else
                         pathlib.Path(__file__).resolve().parent.parent)
@@ -69,11 +99,13 @@ def main():
         else:
             continue
         faults.extend(f"  {file} includes {header}" for file, header in places)
+    faults.extend(room_faults(root))
     if faults:
         print("\n".join(faults))
         return 1
     order = sorted({f for pair in edges for f in pair}, key=FOLDERS.index)
-    print("layers hold:", " ".join(order))
+    print("layers hold:", " ".join(order), "; rooms hold:",
+          " ".join(f"{f}/({' < '.join(r or '.' for r in rooms)})" for f, rooms in ROOMS.items()))
     return 0
 
 

@@ -6,6 +6,7 @@
 // poor stand-in, as for the triangles, which console fonts draw as arrows), a design of
 // our own below is used. The designs are 8 x 8; the 16-row font doubles their rows.
 #include "platform/cp437.h"
+#include "platform/little_endian.h"
 
 #include <array>
 #include <cstdint>
@@ -120,10 +121,7 @@ struct Psf {
     bool has_table = false;
 };
 
-uint32_t get32(const std::vector<uint8_t>& d, std::size_t at) {
-    return static_cast<uint32_t>(d[at]) | (static_cast<uint32_t>(d[at + 1]) << 8) | (static_cast<uint32_t>(d[at + 2]) << 16) |
-           (static_cast<uint32_t>(d[at + 3]) << 24);
-}
+uint32_t get32(const std::vector<uint8_t>& d, std::size_t at) { return get_le32(d.data() + at); }
 
 // Reads `count` glyphs of `size` bytes from `at`; the rest is the Unicode table.
 bool read_glyphs(const std::vector<uint8_t>& d, std::size_t at, std::size_t count, std::size_t size, Psf& f) {
@@ -139,7 +137,7 @@ void read_table_v1(const std::vector<uint8_t>& d, std::size_t at, Psf& f) {
     std::size_t glyph = 0;
     bool sequence = false;
     for (; at + 1 < d.size() && glyph < f.glyphs.size(); at += 2) {
-        uint16_t v = static_cast<uint16_t>(d[at] | (d[at + 1] << 8));
+        uint16_t v = get_le16(d.data() + at);
         if (v == 0xFFFF) {
             ++glyph;
             sequence = false;

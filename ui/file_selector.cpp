@@ -33,18 +33,15 @@ struct Selector {
     Button cancel = make_push_button("Cancel");
     Window window;
     Selector() {
-        set_window_column(&window, 0, {&list, &entry});
-        set_window_column(&window, 1, {&okay, &cancel});
-        link_focus_ring({&okay, &cancel});
-        window.columns = 2;
-        window.titleCount = 1;
-        window.title[0] = "Select a File";
-        window.status = status;
-        window.list = &list;
-        window.entry = &entry;
-        window.cancelButton = &cancel;
-        window.defaultButton = &okay;
-        window.focus = &okay;
+        build_dialog(&window, {.title = "Select a File",
+                               .lineBelowTitle = false,
+                               .columns = {{&list, &entry}, {&okay, &cancel}},
+                               .list = &list,
+                               .entry = &entry,
+                               .okay = &okay,
+                               .cancel = &cancel,
+                               .focusRing = {&okay, &cancel},
+                               .status = status});
     }
 };
 

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr uint32_t doubleClickTicks = 9;  // a second press sooner than this is a double click
-constexpr uint32_t heldRepeatTicks = 2;   // a held button repeats when more than this passed
-constexpr int leftButtonDown = 0x01;
+constexpr uint32_t double_click_ticks = 9;  // a second press sooner than this is a double click
+constexpr uint32_t held_repeat_ticks = 2;   // a held button repeats when more than this passed
+constexpr int left_button_down = 0x01;
 
 uint32_t lastPress = 0;
 uint32_t lastHeld = 0;
@@ -20,7 +20,7 @@ int mouse_event(uint32_t now) {
     int count = 0;
     int status = mouse_presses(0, &count, nullptr, nullptr);
     if (count > 0) {
-        int event = tick_difference(now, lastPress) < doubleClickTicks ? EV_DOUBLE_CLICK : EV_CLICK;
+        int event = tick_difference(now, lastPress) < double_click_ticks ? EV_DOUBLE_CLICK : EV_CLICK;
         lastPress = lastHeld = now;
         return event;
     }
@@ -28,9 +28,9 @@ int mouse_event(uint32_t now) {
         mouse_presses(1, &count, nullptr, nullptr);
         if (count > 0) return EV_RIGHT_CLICK;
     }
-    if (tick_difference(now, lastHeld) > heldRepeatTicks) {
+    if (tick_difference(now, lastHeld) > held_repeat_ticks) {
         lastHeld = now;
-        if (status & leftButtonDown) return EV_HELD;
+        if (status & left_button_down) return EV_HELD;
     }
     return 0;
 }

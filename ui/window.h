@@ -135,6 +135,44 @@ constexpr LevelColumn make_level_column() {
     return c;
 }
 
+// What a dialog window is made of, for build_dialog: its title (with an empty line
+// under it unless `lineBelowTitle` is false), its columns of controls left to right,
+// each top to bottom, the list box, text entry and level column it runs, the button
+// Enter presses (which has the focus at first) and the one Esc presses, the Tab ring,
+// the radio groups and the status line (writable storage).
+struct DialogParts {
+    const char* title = nullptr;
+    bool lineBelowTitle = true;
+    std::initializer_list<std::initializer_list<Control*>> columns = {};
+    ListBox* list = nullptr;
+    TextEntry* entry = nullptr;
+    LevelColumn* levels = nullptr;
+    Button* okay = nullptr;
+    Button* cancel = nullptr;
+    std::initializer_list<Button*> focusRing = {};
+    std::initializer_list<std::initializer_list<Button*>> radioGroups = {};
+    char* status = nullptr;
+};
+void build_dialog(Window* window, const DialogParts& parts);
+
+// What most dialogs are made around: their window and its "Okay" (Enter) and "Cancel"
+// (Esc) buttons. A dialog derives from it and builds itself with build(), which adds
+// those two buttons to the parts. Made once, in place: the controls point at each other.
+struct OkayCancelDialog {
+    Button okay = make_push_button("Okay");
+    Button cancel = make_push_button("Cancel");
+    Window window;
+
+    OkayCancelDialog() = default;
+    OkayCancelDialog(const OkayCancelDialog&) = delete;
+    OkayCancelDialog& operator=(const OkayCancelDialog&) = delete;
+    void build(DialogParts parts) {
+        parts.okay = &okay;
+        parts.cancel = &cancel;
+        build_dialog(&window, parts);
+    }
+};
+
 // Links the controls top to bottom into column `column` of the window.
 void set_window_column(Window* window, int column, std::initializer_list<Control*> controls);
 // Links buttons into a circular Tab ring, in this order.
@@ -153,6 +191,15 @@ int window_open(Window* window, int fg, int bg, int focusFg, int focusBg, int* s
 int window_run(Window* window, int* selectionOut, void (*idle)(), int* escFlag);
 int window_run_blinking(Window* window, int* selectionOut, int* escFlag);
 void window_close(Window* window, int* savedFlag);
+// window_layout and window_open in the dialogs' colours (black on white, the focus on
+// grey); the result is window_open's.
+int open_dialog(Window* window, int* savedFlag, int mustSave = 0);
+// A whole run of a dialog that needs nothing between its opening and its end: opened
+// (open_dialog), run with the blinking cursor from the initial selection (the list's row
+// chosen is written to *selection), its rectangle reported (any pointer may be null),
+// closed. Returns window_run's result.
+int run_dialog(Window* window, int* selection, int* savedFlag, int* x1 = nullptr, int* y1 = nullptr,
+               int* x2 = nullptr, int* y2 = nullptr);
 
 // ----- operations on an open window ------------------------------------------------------
 void draw_control(Window* window, Control* control);

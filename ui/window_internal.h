@@ -15,6 +15,21 @@ struct Colours {
 };
 Colours colours_of(const Window* window, const Control* control);
 
+// What each kind of control does: its size in the dialog font, its drawing, its state at
+// opening, and a mouse event on it at (x, y) of the window (true when the event ends
+// the dialog).
+struct ControlOps {
+    void (*measure)(Control*);
+    void (*draw)(Window*, Control*, Colours);
+    void (*reset)(Window*, Control*);
+    bool (*mouse)(Window*, Control*, int event, int x, int y);
+};
+// One file a control: ui/buttons.cpp, ui/list_box.cpp, ui/text_entry.cpp, ui/label.cpp,
+// ui/level_column.cpp.
+extern const ControlOps button_ops, list_ops, entry_ops, label_ops, level_column_ops;
+// The operations of the control's kind; null for a kind that does not exist.
+const ControlOps* ops_of(const Control* control);
+
 // Grid units of the layout: scale_x(16) and scale_y(16).
 int gap_x();
 int gap_y();
@@ -51,6 +66,6 @@ void move_focus(Window* window, bool forward);
 Window* running_window();
 // Mouse events of a running window; true when a button press ended the dialog.
 bool handle_mouse(Window* window, int event);
-void reset_held_count();
+void reset_held_count();  // the level column's count of held-button repeats
 
 }  // namespace window_detail

@@ -5,24 +5,24 @@
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/mouse/mouse_driver.h"
+#include "video/gfx/graphics.h"
 #include "video/pointer.h"
 #include "video/video_modes.h"
 
 namespace {
 
-constexpr uint8_t iretOpcode = 0xCF;
-constexpr int herculesAdapter = 7;
-constexpr uint8_t herculesGraphicsModeByte = 6;
+constexpr uint8_t iret_opcode = 0xCF;
+constexpr uint8_t hercules_graphics_mode_byte = 6;
 
 // An arrow whose pixels are two mask bits wide, for modes where one pixel is two of the
 // driver's: screen mask, then pointer mask.
-constexpr std::array<uint16_t, 32> wideArrow = {
+constexpr std::array<uint16_t, 32> wide_arrow = {
     0x0FFF, 0x03FF, 0x03FF, 0x00FF, 0x00FF, 0x003F, 0x003F, 0x000F,
     0x000F, 0x000F, 0x003F, 0x003F, 0x000F, 0xFC0F, 0xFC0F, 0xFC0F,
     0x0000, 0x3000, 0x3000, 0x3C00, 0x3C00, 0x3F00, 0x3F00, 0x3FC0,
     0x3FC0, 0x3F00, 0x3F00, 0x3300, 0x00C0, 0x00C0, 0x00C0, 0x0000,
 };
-static_assert(wideArrow.size() == 32);
+static_assert(wide_arrow.size() == 32);
 
 struct MouseState {
     bool present = false;
@@ -39,7 +39,7 @@ bool pointer_managed() { return state.enabled && state.inUse; }
 }  // namespace
 
 int mouse_detect(int* buttons) {
-    state.present = dos::get_vector(0x33) != nullptr && mouse_driver::vector_first_byte() != iretOpcode;
+    state.present = dos::get_vector(0x33) != nullptr && mouse_driver::vector_first_byte() != iret_opcode;
     state.buttons = state.present ? mouse_driver::reset() : 0;
     if (buttons) *buttons = state.buttons;
     return state.present ? 1 : 0;
@@ -52,10 +52,10 @@ void mouse_setup_for_mode(int adapter) {
     state.hideCount = 1;
     state.yScale = 1;
     state.xScale = screen_width() == 320 ? 2 : 1;
-    if (adapter == herculesAdapter) bios::set_video_mode_byte(herculesGraphicsModeByte);
+    if (adapter == gfx::HERCMONO) bios::set_video_mode_byte(hercules_graphics_mode_byte);
     mouse_driver::reset();
     mouse_limit(0, 0, screen_width(), screen_height());
-    if (screen_width() == 320) mouse_driver::set_graphics_pointer(0, -1, wideArrow);
+    if (screen_width() == 320) mouse_driver::set_graphics_pointer(0, -1, wide_arrow);
 }
 
 void mouse_set_in_use(int inUse) { state.inUse = inUse != 0; }

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr char ditherPattern[8] = {'\xAA', '\x55', '\xAA', '\x55', '\xAA', '\x55', '\xAA', '\x55'};
-static_assert(std::size(ditherPattern) == 8);
+constexpr char dither_pattern[8] = {'\xAA', '\x55', '\xAA', '\x55', '\xAA', '\x55', '\xAA', '\x55'};
+static_assert(std::size(dither_pattern) == 8);
 
 bool two_colour_mode() { return num_colors() == 3; }
 
@@ -33,7 +33,7 @@ void set_fill_color(int c) {
     if (two_colour_mode() && c == 2) {
         gfx::setlinestyle(gfx::USERBIT_LINE, 0, gfx::NORM_WIDTH);  // outlines vanish
         gfx::setcolor(0);
-        gfx::setfillpattern(ditherPattern, ui_white());
+        gfx::setfillpattern(dither_pattern, ui_white());
         return;
     }
     gfx::setlinestyle(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);

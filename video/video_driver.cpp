@@ -14,8 +14,8 @@
 namespace {
 
 // driver file serving each adapter code (0 = none serves it)
-constexpr int driverFileOf[11] = {0, 1, 1, 2, 2, 2, 0, 3, 0, 2, 0};
-static_assert(std::size(driverFileOf) == 11);
+constexpr int driver_file_of[11] = {0, 1, 1, 2, 2, 2, 0, 3, 0, 2, 0};
+static_assert(std::size(driver_file_of) == 11);
 
 void* buffer = nullptr;
 int loaded = 0;  // driver file now in the buffer, 0 = none
@@ -36,7 +36,7 @@ bool read_driver(int file) {
 namespace video_detail {
 
 int driver_file_for(int driver) {
-    int file = driver >= 0 && driver < 11 ? driverFileOf[driver] : 0;
+    int file = driver >= 0 && driver < 11 ? driver_file_of[driver] : 0;
     if (file == 0) InternalError("vidstuff", 198);
     return file;
 }

@@ -10,26 +10,26 @@
 
 namespace {
 
-constexpr std::size_t blockSize = 4096;
+constexpr std::size_t block_size = 4096;
 void* block = nullptr;
 
 }  // namespace
 
 void* graphics_memory_get(std::size_t size) {
-    if (size != blockSize) InternalError("vidstuff", 698);
+    if (size != block_size) InternalError("vidstuff", 698);
     return block;
 }
 
 void graphics_memory_release(void* released, std::size_t size) {
     if (released != block) InternalError("vidstuff", 708);
-    if (size != blockSize) InternalError("vidstuff", 709);
+    if (size != block_size) InternalError("vidstuff", 709);
 }
 
 namespace video_detail {
 
 bool allocate_graphics_memory() {
     gfx::set_memory_hooks(graphics_memory_get, graphics_memory_release);
-    if (!block) block = heap::alloc(blockSize);
+    if (!block) block = heap::alloc(block_size);
     return block != nullptr;
 }
 

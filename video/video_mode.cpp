@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int noDriver = -2;  // forces the next switch to happen
+constexpr int no_driver = -2;  // forces the next switch to happen
 
 struct Metrics {
     int width = 0, height = 0;
@@ -22,7 +22,7 @@ struct Metrics {
     int biosMode = -1;
 };
 
-int currentDriver = noDriver, currentDriverMode = 0, currentMode = -1;
+int currentDriver = no_driver, currentDriverMode = 0, currentMode = -1;
 Metrics metrics;
 gfx::palettetype savedPalette;
 
@@ -121,7 +121,7 @@ void set_configured_mode() {
     mouse_detect(&buttons);
     int driver = 0, driverMode = 0;
     if (!mode_driver(config.videoMode, &driver, &driverMode)) InternalError("vidstuff", 766);
-    currentDriver = noDriver;
+    currentDriver = no_driver;
     set_video_mode(driver, driverMode, &config.colorMap);
 }
 
@@ -153,7 +153,7 @@ void close_video() {
     gfx::closegraph();
     video_detail::free_driver_buffer();
     video_detail::free_graphics_memory();
-    currentDriver = noDriver;
+    currentDriver = no_driver;
     currentMode = -1;
     metrics = Metrics{};
 }

@@ -39,7 +39,7 @@ static_assert(modes.size() == 7);
 // Driver mode + 1 of each mode (columns 0 .. 6) on each adapter (rows), 0 = not offered.
 // The cells hold the driver mode of the mode's own driver, which is read from the row
 // of that driver.
-constexpr int availabilityMatrix[adapter_count][video_mode_count] = {
+constexpr int availability_matrix[adapter_count][video_mode_count] = {
     // 0  1  2  3  4  5  6
     {0, 0, 0, 0, 0, 0, 0},  // none
     {2, 5, 0, 0, 0, 0, 0},  // CGA
@@ -53,7 +53,7 @@ constexpr int availabilityMatrix[adapter_count][video_mode_count] = {
     {2, 5, 0, 0, 2, 3, 0},  // VGA
     {0, 0, 0, 0, 0, 0, 0},  // PC3270
 };
-static_assert(std::size(availabilityMatrix) == adapter_count);
+static_assert(std::size(availability_matrix) == adapter_count);
 
 int adapter = 0;
 
@@ -67,7 +67,7 @@ const AdapterRow& adapter_row(int code) { return adapters[static_cast<std::size_
 
 int availability(int adapterCode, int mode) {
     if (!valid_adapter(adapterCode) || mode < 0 || mode >= video_mode_count) return 0;
-    return availabilityMatrix[adapterCode][mode];
+    return availability_matrix[adapterCode][mode];
 }
 
 void set_adapter(int code) { adapter = code; }

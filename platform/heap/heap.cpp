@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/little_endian.h"
+
 namespace heap {
 namespace {
 
@@ -38,19 +40,6 @@ Arena arena;
 
 uint8_t* at(uint32_t para) { return arena.bytes.get() + std::size_t{para} * paragraph; }
 
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t get32(const uint8_t* p) {
-    return p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-void put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 uint32_t header_sum(const Header& h) {
     return (uint32_t{h.magic} << 16 | h.state) ^ (h.size * 2654435761u) ^ (h.prev_size * 40503u) ^ 0x1F3D5B79u;
 }
@@ -58,17 +47,17 @@ uint32_t link_sum(uint32_t next, uint32_t prev) { return (next * 2246822519u) ^ 
 
 Header read_header(uint32_t para) {
     const uint8_t* p = at(para);
-    return {get16(p), get16(p + 2), get32(p + 4), get32(p + 8), get32(p + 12)};
+    return {get_le16(p), get_le16(p + 2), get_le32(p + 4), get_le32(p + 8), get_le32(p + 12)};
 }
 
 void write_header(uint32_t para, uint16_t state, uint32_t size, uint32_t prev_size) {
     Header h{block_magic, state, size, prev_size, 0};
     uint8_t* p = at(para);
-    put16(p, h.magic);
-    put16(p + 2, h.state);
-    put32(p + 4, h.size);
-    put32(p + 8, h.prev_size);
-    put32(p + 12, header_sum(h));
+    put_le16(p, h.magic);
+    put_le16(p + 2, h.state);
+    put_le32(p + 4, h.size);
+    put_le32(p + 8, h.prev_size);
+    put_le32(p + 12, header_sum(h));
 }
 
 bool header_sound(const Header& h) {
@@ -76,13 +65,13 @@ bool header_sound(const Header& h) {
            h.checksum == header_sum(h);
 }
 
-uint32_t next_free(uint32_t para) { return get32(at(para) + 16); }
-uint32_t prev_free(uint32_t para) { return get32(at(para) + 20); }
+uint32_t next_free(uint32_t para) { return get_le32(at(para) + 16); }
+uint32_t prev_free(uint32_t para) { return get_le32(at(para) + 20); }
 void write_links(uint32_t para, uint32_t next, uint32_t prev) {
     uint8_t* p = at(para) + 16;
-    put32(p, next);
-    put32(p + 4, prev);
-    put32(p + 8, link_sum(next, prev));
+    put_le32(p, next);
+    put_le32(p + 4, prev);
+    put_le32(p + 8, link_sum(next, prev));
 }
 void set_next(uint32_t para, uint32_t next) { write_links(para, next, prev_free(para)); }
 void set_prev(uint32_t para, uint32_t prev) { write_links(para, next_free(para), prev); }
@@ -250,7 +239,7 @@ int check() {
         if (++listed > free_blocks || f >= arena.top || (prev != no_block && f <= prev)) return heap_corrupt;
         Header h = read_header(f);
         if (!header_sound(h) || h.state != state_free) return heap_corrupt;
-        if (prev_free(f) != prev || get32(at(f) + 24) != link_sum(next_free(f), prev_free(f))) return heap_corrupt;
+        if (prev_free(f) != prev || get_le32(at(f) + 24) != link_sum(next_free(f), prev_free(f))) return heap_corrupt;
         prev = f;
     }
     if (listed != free_blocks) return heap_corrupt;

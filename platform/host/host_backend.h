@@ -16,6 +16,8 @@ struct Backend {
     void (*keep_text_screen)();     // at exit with text on screen: wait for a key or close
 };
 
+// The window: SDL, loaded when the first window opens (in a program built without a
+// window, platform/host/no_window.cpp: a backend that cannot open).
 const Backend& sdl_backend();
 const Backend& headless_backend();
 

@@ -13,6 +13,7 @@
 #include "platform/host/browser_keys.h"
 #include "platform/host/host_backend.h"
 #include "platform/host/screen_image.h"
+#include "platform/host/shown_state.h"
 #include "platform/mouse/mouse_driver.h"
 #include "platform/vga/vga.h"
 
@@ -35,17 +36,6 @@ enum EventKind { key_down = 1, key_up = 2, mouse_move = 3, mouse_down = 4, mouse
 
 constexpr double pump_interval_ms = 4;     // looking at the page's events during long work
 constexpr double yield_interval_ms = 30;   // the browser's turn (and a redraw) during long work
-constexpr uint32_t cursor_blink_ms = 267;  // the text cursor's half period
-
-struct Shown {
-    uint32_t generation = 0;
-    bool pointer = false;
-    int x = 0, y = 0, hot_x = 0, hot_y = 0;
-    std::array<uint16_t, 32> masks{};
-    int cursor_row = -1, cursor_column = -1;
-    bool cursor_on = false;
-    bool operator==(const Shown&) const = default;
-};
 
 struct Page {
     bool scripted = false;
@@ -57,37 +47,9 @@ struct Page {
 
 Page page;
 
-Shown what_to_show() {
-    Shown s;
-    s.generation = vga::generation();
-    if (vga::in_graphics()) {
-        s.pointer = mouse_driver::pointer_visible();
-        if (s.pointer) {
-            int buttons = 0;
-            mouse_driver::get_position(s.x, s.y, buttons);
-            s.hot_x = mouse_driver::pointer_hot_x();
-            s.hot_y = mouse_driver::pointer_hot_y();
-            s.masks = mouse_driver::pointer_masks();
-        }
-    } else {
-        s.cursor_row = vga::text_cursor_row();
-        s.cursor_column = vga::text_cursor_column();
-        s.cursor_on = static_cast<uint64_t>(emscripten_get_now() / cursor_blink_ms) % 2 == 0;
-    }
-    return s;
-}
-
-// The PC's blinking underline cursor, as the window draws it.
-void draw_text_cursor(ScreenImage& image, const Shown& s) {
-    if (!s.cursor_on || s.cursor_column >= vga::text_columns) return;
-    for (int y = 14; y < 16; ++y)
-        for (int x = 0; x < 8; ++x)
-            image.rgb[static_cast<std::size_t>(s.cursor_row * 16 + y) * image.width + s.cursor_column * 8 + x] = 0xAAAAAA;
-}
-
 // The canvas is the picture at the mode's own resolution; the page stretches it to 4:3.
 void redraw() {
-    const Shown s = what_to_show();
+    const Shown s = what_is_shown(static_cast<uint64_t>(emscripten_get_now()));
     if (!page.dirty && s == page.shown) return;
     page.dirty = false;
     page.shown = s;

@@ -10,6 +10,7 @@
 
 #include "demo/demo_player.h"
 #include "core/program_file.h"
+#include "draw/screen/colour_box.h"
 #include "draw/editor.h"
 #include "tests/draw/editor_fixture.h"
 #include "tests/support/screen_text.h"

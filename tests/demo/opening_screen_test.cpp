@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using window_rects::Layout;
 using window_rects::Rect;
 
-constexpr int boxChars = 30;  // every line of the box is this long
+constexpr int box_chars = 30;  // every line of the box is this long
 
 std::string copyProgram(const TempDir& dir) {
     const std::string path = dir.file("QMX_DEMO.EXE");
@@ -41,7 +41,7 @@ ProgramRun runFrom(const TempDir& dir, const std::string& adapter, const std::st
 
 // The box of `lines` label lines, as the layout rules place it.
 Rect boxRect(const Layout& l, int lines) {
-    return window_rects::centred(l, {{8 * boxChars, window_rects::columnHeight(l, std::vector<int>(static_cast<std::size_t>(lines), 8))}}, 0, 0);
+    return window_rects::centred(l, {{8 * box_chars, window_rects::columnHeight(l, std::vector<int>(static_cast<std::size_t>(lines), 8))}}, 0, 0);
 }
 
 const std::string throughTheOpening =

@@ -2,6 +2,8 @@
 // redrawn region by region with the growing rectangle, erased and found.
 #include <gtest/gtest.h>
 
+#include "draw/screen/blink.h"
+#include "draw/screen/colour_box.h"
 #include "draw/object_edits.h"
 #include "tests/draw/editor_fixture.h"
 

@@ -199,10 +199,7 @@ TEST_F(DrawingDialogsTest, TheDialogIsIntactAfterItsMessage) {
         EXPECT_EQ(angle, 45);
         const auto before = read_png(dir.file("before.png")), after = read_png(dir.file("after.png"));
         ASSERT_TRUE(before && after);
-        int differ = 0;
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x) differ += before->at(x, y) != after->at(x, y);
-        EXPECT_LE(differ, char_width() * text_height());
+        EXPECT_LE(pixels_differing(*before, *after, x1, y1, x2, y2), char_width() * text_height());
     }
 }
 

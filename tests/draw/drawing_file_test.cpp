@@ -9,8 +9,9 @@
 #include <iterator>
 
 #include "draw/drawing_file.h"
-#include "draw/text_objects.h"
+#include "draw/screen/text_objects.h"
 #include "tests/draw/editor_fixture.h"
+#include "platform/little_endian.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ struct Fields {
     std::vector<std::pair<int, int>> points = {};
 };
 
-void put(Bytes& b, std::size_t at, int v) {
-    b[at] = static_cast<uint8_t>(v & 0xFF);
-    b[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-}
+void put(Bytes& b, std::size_t at, int v) { put_le16(b.data() + at, static_cast<uint16_t>(v)); }
 
 Bytes record(const Fields& f) {
     Bytes b(196, 0);
@@ -103,7 +101,7 @@ TEST_F(DrawingFileTest, BytesOfASmallDrawingOn640x350) {
     EXPECT_EQ(written, expected);
     unsigned sum = 0;
     for (std::size_t i = 31; i < 31 + 2 * 196; ++i) sum += written[i];
-    EXPECT_EQ(written[31 + 392] | written[31 + 393] << 8, static_cast<int>(sum & 0xFFFF));
+    EXPECT_EQ(get_le16(written.data() + 31 + 392), static_cast<int>(sum & 0xFFFF));
 }
 
 TEST_F(DrawingFileTest, CarriedToEveryScreenInProportion) {
@@ -294,7 +292,7 @@ TEST_F(DrawingFileTest, SavedFrom720x348InProportion) {
                             near(o->bottom(), down), near(o->width(), across), near(o->height(), down)};
     EXPECT_EQ(expected[0], 89);  // 100 -> 88.9: only the rounding gives 89
     for (std::size_t i = 0; i < std::size(expected); ++i)
-        EXPECT_EQ(written[31 + 14 + 2 * i] | written[31 + 15 + 2 * i] << 8, expected[i]) << "field " << i;
+        EXPECT_EQ(get_le16(written.data() + 31 + 14 + 2 * i), expected[i]) << "field " << i;
 }
 
 TEST_F(DrawingFileTest, AFullPoolStopsTheLoad) {

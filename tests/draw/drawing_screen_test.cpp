@@ -2,6 +2,10 @@
 // and the frame, as a user sees them.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "draw/screen/blink.h"
+#include "draw/screen/colour_box.h"
 #include "tests/draw/editor_fixture.h"
 
 namespace {
@@ -38,12 +42,9 @@ TEST(DrawingLayout, OnEveryScreenSize) {
         EXPECT_EQ(l.busyY, 11 * c.toolCellH);
     }
     const DrawingLayout l16 = computeDrawingLayout(640, 480, 16), l4 = computeDrawingLayout(320, 200, 4);
-    EXPECT_EQ(l16.normalFrameColour, 1);
-    EXPECT_EQ(l16.selectedFrameColour, 15);
-    EXPECT_EQ(l16.iconColour, 9);
-    EXPECT_EQ(l4.normalFrameColour, 2);
-    EXPECT_EQ(l4.selectedFrameColour, 3);
-    EXPECT_EQ(l4.iconColour, 2);
+    // normal frame, selected frame, icons
+    EXPECT_EQ(std::tuple(l16.normalFrameColour, l16.selectedFrameColour, l16.iconColour), std::tuple(1, 15, 9));
+    EXPECT_EQ(std::tuple(l4.normalFrameColour, l4.selectedFrameColour, l4.iconColour), std::tuple(2, 3, 2));
 }
 
 TEST(ColourBox, OrderByLevel) {

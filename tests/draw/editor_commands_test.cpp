@@ -5,6 +5,7 @@
 #include "draw/editor.h"
 #include "draw/drawing_dialogs.h"
 #include "tests/draw/editor_fixture.h"
+#include "platform/little_endian.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(EditorCommandsTest, CloneDownwardsAndSaveTwice) {
     EXPECT_EQ(runEditor(0), 1);
     const std::string saved = file("TWICE.QMX");
     ASSERT_EQ(saved.size(), 31u + 2 * 196 + 2);
-    auto word = [&](std::size_t at) { return static_cast<uint8_t>(saved[at]) | static_cast<uint8_t>(saved[at + 1]) << 8; };
+    auto word = [&](std::size_t at) { return get_le16(saved.data() + at); };
     EXPECT_EQ(word(31 + 196 + 16), 151);  // the copy's top, one below the original's bottom
     EXPECT_EQ(word(31 + 196 + 20), 201);
     EXPECT_EQ(word(31 + 196 + 14), 100);
@@ -118,7 +119,7 @@ TEST_F(EditorCommandsTest, MakeWritesTheChosenOutputFormat) {
     ASSERT_GT(pcx.size(), 128u);
     // A PCX header: maker 10, and the picture from (0, 0) to (639, 479).
     EXPECT_EQ(static_cast<uint8_t>(pcx[0]), 10);
-    auto word = [&](std::size_t at) { return static_cast<uint8_t>(pcx[at]) | static_cast<uint8_t>(pcx[at + 1]) << 8; };
+    auto word = [&](std::size_t at) { return get_le16(pcx.data() + at); };
     EXPECT_EQ(word(4), 0);
     EXPECT_EQ(word(8), 639);
     EXPECT_EQ(word(10), 479);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -12,16 +13,18 @@
 
 #include "core/config.h"
 #include "core/demo_state.h"
-#include "draw/draw_object.h"
-#include "draw/cursor.h"
-#include "draw/drawing_screen.h"
+#include "draw/screen/colour_box.h"
+#include "draw/model/draw_object.h"
+#include "draw/screen/cursor.h"
+#include "draw/screen/drawing_screen.h"
 #include "draw/editor_commands.h"
-#include "draw/editor_state.h"
-#include "draw/markers.h"
-#include "draw/object_pool.h"
-#include "draw/selection.h"
+#include "draw/model/editor_state.h"
+#include "draw/screen/markers.h"
+#include "draw/model/object_pool.h"
+#include "draw/screen/selection.h"
 #include "platform/vga/vga.h"
 #include "tests/support/png_image.h"
+#include "tests/ui/message_log.h"
 #include "tests/ui/toolkit_fixture.h"
 #include "ui/messages.h"
 #include "video/gfx/graphics.h"
@@ -93,6 +96,21 @@ protected:
         return make(kind_polygon, {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}}, cell);
     }
 
+    // Fills the pool with small objects at (x, y) until fewer than `bytes` are free.
+    void fillPoolBelow(uint32_t bytes, int x, int y) {
+        while (poolFreeBytes() >= bytes) {
+            const int free = static_cast<int>(poolFreeBytes());
+            if (free < polygonRecordSize(3)) {
+                ASSERT_NE(ellipse(x, y, x + 20, y + 20, 2), nullptr);
+                continue;
+            }
+            const int n = std::min(max_polygon_points, (free - object_header_bytes) / 4);
+            for (int i = 0; i < n - 1; ++i) addMarker(x + i % 7, y + i % 5 + (i % 3), 0, 0);
+            addMarker(x, y, 0, 0);
+            ASSERT_EQ(createObject(kind_polygon, 1), 1);
+        }
+    }
+
     static int pixel(int x, int y) { return vga::pixels()[y * vga::geometry().width + x]; }
     static std::vector<uint8_t> screenPixels() {
         const vga::Geometry& g = vga::geometry();
@@ -139,5 +157,22 @@ protected:
         action();
         demoRunning = 0;
         return demoMessageCount;
+    }
+};
+
+// The tests of typed text: the messages shown recorded (tests/ui/message_log.h) and the
+// drawing settings fresh for every test.
+class TextEditorTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        shownMessages.clear();
+        set_message_handler(recordMessage);
+        drawSettings = DrawSettings{};
+    }
+    void TearDown() override {
+        set_message_handler(nullptr);
+        drawSettings = DrawSettings{};
+        EditorTest::TearDown();
     }
 };

@@ -27,13 +27,14 @@ ProgramRun runIn(const TempDir& dir, const std::string& script) {
                        dir.path());
 }
 
+// An ellipse in colour 1, saved as C:\PROG.QMX ("Save as.."), then "Exit - No Tessarix".
+const std::string ellipseSavedAsProg = "click 120 60\nclick 200 120\nkey Esc\nkey Down\nkey Enter\ntype \"PROG\"\n"
+                                       "key Enter\nkey Esc\nkey End\nkey Enter\n";
+
 TEST(EditorProgram, DrawSaveLeaveAndLoadAgain) {
     TempDir dir;
-    // An ellipse in colour 1, saved as C:\PROG.QMX ("Save as.."), then "Exit - No
-    // Tessarix" and Quit.
-    const ProgramRun first = runIn(dir, startDrawing + "snap open.png\nclick 120 60\nclick 200 120\n" +
-                                            "key Esc\nkey Down\nkey Enter\ntype \"PROG\"\nkey Enter\n" +
-                                            "key Esc\nkey End\nkey Enter\n" + quitProgram);
+    // The ellipse saved, then Quit.
+    const ProgramRun first = runIn(dir, startDrawing + "snap open.png\n" + ellipseSavedAsProg + quitProgram);
     EXPECT_EQ(first.exit_code, 0) << first.err << first.out;
     const std::string saved = dir.read("PROG.QMX");
     ASSERT_EQ(saved.size(), 31u + 196 + 2);
@@ -59,9 +60,7 @@ TEST(EditorProgram, DrawSaveLeaveAndLoadAgain) {
 // it was, the drawing stays on the screen and unsaved (leaving asks to save it).
 TEST(EditorProgram, ASaveUnderAFileSizeLimitKeepsTheOlderFileAndTheDrawing) {
     TempDir dir;
-    const ProgramRun first = runIn(dir, startDrawing + "click 120 60\nclick 200 120\n" +
-                                            "key Esc\nkey Down\nkey Enter\ntype \"PROG\"\nkey Enter\n" +
-                                            "key Esc\nkey End\nkey Enter\n" + quitProgram);
+    const ProgramRun first = runIn(dir, startDrawing + ellipseSavedAsProg + quitProgram);
     ASSERT_EQ(first.exit_code, 0) << first.err << first.out;
     const std::string older = dir.read("PROG.QMX");
     ASSERT_EQ(older.size(), 31u + 196 + 2);

@@ -5,15 +5,17 @@
 
 #include <cstdlib>
 
-#include "draw/cursor.h"
+#include "draw/screen/colour_box.h"
+#include "draw/screen/cursor.h"
 #include "draw/editor.h"
-#include "draw/text_objects.h"
+#include "draw/screen/text_objects.h"
 #include "engine/generator.h"
 #include "engine/stereo.h"
 #include "import/pcx_import.h"
 #include "platform/heap/heap.h"
 #include "tests/draw/editor_fixture.h"
 #include "tests/import/pcx_builder.h"
+#include "platform/little_endian.h"
 
 namespace {
 
@@ -23,9 +25,7 @@ struct Record {
     std::vector<std::pair<int, int>> points;
 };
 
-int word(const std::string& s, std::size_t at) {
-    return static_cast<int16_t>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8);
-}
+int word(const std::string& s, std::size_t at) { return static_cast<int16_t>(get_le16(s.data() + at)); }
 
 std::vector<Record> recordsOf(const std::string& file) {
     std::vector<Record> out;

@@ -12,17 +12,16 @@
 #include "draw/drawing_dialogs.h"
 #include "draw/editor.h"
 #include "draw/shapes.h"
-#include "draw/text_objects.h"
+#include "draw/screen/text_objects.h"
 #include "platform/heap/heap.h"
 #include "resource_layout.h"
 #include "tests/draw/editor_fixture.h"
 #include "tests/ui/message_log.h"
+#include "platform/little_endian.h"
 
 namespace {
 
-int word(const std::string& s, std::size_t at) {
-    return static_cast<int16_t>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8);
-}
+int word(const std::string& s, std::size_t at) { return static_cast<int16_t>(get_le16(s.data() + at)); }
 
 // Script lines on 640 x 480: a tool box cell, a point of the drawing area.
 std::string repeat(const std::string& line, int n) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "draw/drawing_dialogs.h"
-#include "draw/effects_3d.h"
-#include "draw/geometry.h"
+#include "draw/model/effects_3d.h"
+#include "draw/model/geometry.h"
 #include "tests/draw/editor_fixture.h"
 #include "video/video_modes.h"
 

@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "draw/screen/colour_box.h"
 #include "draw/drawing_file.h"
 #include "draw/editor.h"
 #include "draw/frame_moves.h"
 #include "draw/object_edits.h"
-#include "draw/object_pool.h"
-#include "draw/text_objects.h"
+#include "draw/model/object_pool.h"
+#include "draw/screen/text_objects.h"
 #include "engine/generator.h"
 #include "tests/draw/editor_fixture.h"
 #include "tests/ui/message_log.h"
@@ -34,19 +35,8 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 constexpr int textCell = 3, behindCell = 5, frontCell = 9;
 
-class ErasedText : public EditorTest {
+class ErasedText : public TextEditorTest {
 protected:
-    void SetUp() override {
-        EditorTest::SetUp();
-        shownMessages.clear();
-        set_message_handler(recordMessage);
-        drawSettings = DrawSettings{};
-    }
-    void TearDown() override {
-        set_message_handler(nullptr);
-        drawSettings = DrawSettings{};
-        EditorTest::TearDown();
-    }
 
     static std::vector<uint8_t> areaPixels() {
         const Box& a = drawingArea();
@@ -196,17 +186,7 @@ TEST_F(ErasedText, ALineWithoutRoomInThePoolLeavesNoInk) {
     const int left = 120, top = 60;
     ASSERT_NE(ellipse(left, top + h + 1, left + 300, top + h + 60, 6), nullptr);
     // Fill the pool until fewer bytes are free than a line of five letters needs.
-    while (poolFreeBytes() >= static_cast<uint32_t>(textRecordSize(5))) {
-        const int free = static_cast<int>(poolFreeBytes());
-        if (free < polygonRecordSize(3)) {
-            ASSERT_NE(ellipse(560, 420, 580, 440, 2), nullptr);
-            continue;
-        }
-        const int n = std::min(max_polygon_points, (free - object_header_bytes) / 4);
-        for (int i = 0; i < n - 1; ++i) addMarker(560 + i % 7, 420 + i % 5 + (i % 3), 0, 0);
-        addMarker(560, 420, 0, 0);
-        ASSERT_EQ(createObject(kind_polygon, 1), 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(fillPoolBelow(static_cast<uint32_t>(textRecordSize(5)), 560, 420));
     const int count = objectCount();
     const std::vector<uint8_t> before = areaPixels();
     setCursor(left, top + h / 4);

@@ -7,13 +7,15 @@
 #include <set>
 #include <vector>
 
+#include "draw/screen/colour_box.h"
 #include "draw/editor.h"
 #include "draw/frame_moves.h"
-#include "draw/grid_box.h"
-#include "draw/text_objects.h"
+#include "draw/screen/grid_box.h"
+#include "draw/screen/text_objects.h"
 #include "tests/draw/all_memory_taken.h"
 #include "tests/draw/editor_fixture.h"
 #include "video/video_modes.h"
+#include "platform/little_endian.h"
 
 namespace {
 
@@ -544,7 +546,7 @@ TEST_F(FrameMovesTest, TheEditorRunsTheCodeThatEndedAMove) {
     const std::string file = dir.read("MOVES.QMX");
     ASSERT_EQ(file.size(), 31u + 2 * 196 + 2);
     auto word = [&](std::size_t offset) {
-        return static_cast<int16_t>(static_cast<uint8_t>(file[offset]) | static_cast<uint8_t>(file[offset + 1]) << 8);
+        return static_cast<int16_t>(get_le16(file.data() + offset));
     };
     // Back to front: the second rectangle, then the first, moved to (350, 270) and shrunk
     // by 2 steps (100 x 60: 5 and 3 a side).

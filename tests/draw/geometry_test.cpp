@@ -1,5 +1,5 @@
 // The editor's integer square root, cosine and sine, and its box tests.
-#include "draw/geometry.h"
+#include "draw/model/geometry.h"
 
 #include <gtest/gtest.h>
 

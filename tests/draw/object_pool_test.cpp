@@ -5,8 +5,9 @@
 #include <cstring>
 #include <functional>
 
+#include "draw/screen/colour_box.h"
 #include "draw/object_edits.h"
-#include "draw/text_objects.h"
+#include "draw/screen/text_objects.h"
 #include "tests/draw/editor_fixture.h"
 
 namespace {

@@ -2,6 +2,8 @@
 // the screen while the points are collected, and the cases that make nothing.
 #include <gtest/gtest.h>
 
+#include "draw/screen/blink.h"
+#include "draw/screen/colour_box.h"
 #include "draw/shapes.h"
 #include "tests/draw/editor_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/text_objects.h"
+#include "draw/screen/text_objects.h"
 #include "tests/draw/editor_fixture.h"
 
 namespace {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "draw/text_objects.h"
+#include "draw/screen/blink.h"
+#include "draw/screen/colour_box.h"
+#include "draw/screen/text_objects.h"
 #include "tests/draw/editor_fixture.h"
 #include "tests/ui/message_log.h"
 
@@ -23,19 +25,8 @@ std::vector<DrawObject*> objects() {
     return out;
 }
 
-class TextEntryTest : public EditorTest {
+class TextEntryTest : public TextEditorTest {
 protected:
-    void SetUp() override {
-        EditorTest::SetUp();
-        shownMessages.clear();
-        set_message_handler(recordMessage);
-        drawSettings = DrawSettings{};
-    }
-    void TearDown() override {
-        set_message_handler(nullptr);
-        drawSettings = DrawSettings{};
-        EditorTest::TearDown();
-    }
     // The entry started by `first` at the cursor (x, y), over these script lines.
     int type(int x, int y, int first, const std::string& lines) {
         setCursor(x, y);
@@ -349,17 +340,7 @@ TEST_F(TextEntryTest, NoRoomForTheLine) {
     open();
     ellipse(120, 150, 260, 260, 6);
     // Fill the pool until fewer bytes are free than a line of two letters needs.
-    while (poolFreeBytes() >= static_cast<uint32_t>(textRecordSize(2))) {
-        const int free = static_cast<int>(poolFreeBytes());
-        if (free < polygonRecordSize(3)) {
-            ASSERT_NE(ellipse(500, 400, 520, 420, 2), nullptr);
-            continue;
-        }
-        const int n = std::min(max_polygon_points, (free - object_header_bytes) / 4);
-        for (int i = 0; i < n - 1; ++i) addMarker(500 + i % 7, 400 + i % 5 + (i % 3), 0, 0);
-        addMarker(500, 400, 0, 0);
-        ASSERT_EQ(createObject(kind_polygon, 1), 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(fillPoolBelow(static_cast<uint32_t>(textRecordSize(2)), 500, 400));
     const int count = objectCount();
     const std::vector<uint8_t> before = screenPixels();
     EXPECT_EQ(type(200, 200, 'N', "type \"o\"\nkey Enter\nkey Esc\n"), 0);

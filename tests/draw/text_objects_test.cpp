@@ -2,7 +2,8 @@
 // string, and the drawing of the characters that meet a clip range.
 #include <gtest/gtest.h>
 
-#include "draw/text_objects.h"
+#include "draw/screen/colour_box.h"
+#include "draw/screen/text_objects.h"
 #include "tests/draw/editor_fixture.h"
 
 namespace {

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "draw/text_objects.h"
+#include "draw/screen/busy_clock.h"
+#include "draw/screen/text_objects.h"
 #include "tests/draw/editor_fixture.h"
+#include "platform/little_endian.h"
 
 namespace {
 
@@ -40,8 +42,8 @@ struct FontFile {
     // The strokes of c, each a list of points.
     std::vector<std::vector<std::pair<int, int>>> strokes(char c) const {
         const uint8_t* r = record(c);
-        const int n = r[2] | r[3] << 8;
-        const uint32_t at = r[4] | r[5] << 8 | r[6] << 16 | static_cast<uint32_t>(r[7]) << 24;
+        const int n = get_le16(r + 2);
+        const uint32_t at = get_le32(r + 4);
         std::vector<std::vector<std::pair<int, int>>> out(1);
         for (int i = 0; i < n; ++i) {
             const int x = static_cast<int8_t>(bytes[at + 2 * i]), y = static_cast<int8_t>(bytes[at + 2 * i + 1]);

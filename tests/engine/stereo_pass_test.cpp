@@ -14,6 +14,7 @@
 #include "engine/generator.h"
 #include "engine/stereo.h"
 #include "output/channel.h"
+#include "tests/support/depth_survey.h"
 #include "tests/support/level_picture.h"
 #include "tests/support/pass_memory.h"
 #include "tests/support/png_image.h"
@@ -134,24 +135,11 @@ TEST_F(StereoPassTest, TheDepthOfTheStereogramIsThePicture) {
         const int c = picture[static_cast<std::size_t>(i)];
         return c <= 8 ? c : c - 16;
     };
-    int considered = 0, decoded = 0, wrong = 0;
-    int decodedAt[17] = {};
-    for (int y = 0; y < h; ++y)
-        for (int x = 2 * s; x + 8 <= w; ++x) {
-            const int at = y * w + x;
-            bool uniform = true;
-            for (int i = 1; i < 8 && uniform; ++i) uniform = levelAt(at + i) == levelAt(at);
-            if (!uniform) continue;
-            ++considered;
-            const int found = readLevel(&dots[static_cast<std::size_t>(y * w)], w, x, s, 0, -8, 8);
-            if (found == no_level) continue;
-            ++decoded;
-            ++decodedAt[found + 8];
-            wrong += found != levelAt(at);
-        }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_GT(decoded, considered * 9 / 10);
-    for (int level : {0, 3, -3, 6}) EXPECT_GT(decodedAt[level + 8], 5000) << level;
+    DepthSurvey r = surveyDepth(dots, w, h, s, levelAt);
+    EXPECT_EQ(r.unknown, 0);
+    EXPECT_EQ(r.wrong, 0);
+    EXPECT_GT(r.decoded, r.considered * 9 / 10);
+    for (int level : {0, 3, -3, 6}) EXPECT_GT(r.decodedAt[level], 5000) << level;
 }
 
 TEST_F(StereoPassTest, ABlankPictureRepeatsEveryStrip) {

@@ -2,6 +2,7 @@
 // with their tolerance, the size shown in message 7, and the decoding of one row.
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <string>
 
 #include "import/pcx_file.h"
@@ -34,12 +35,8 @@ TEST(PcxHeader, FieldsAreReadLittleEndianFromTheirPlaces) {
     b[64] = 0xEE;                // reserved and every other field: not read
     b[2] = b[3] = b[68] = b[127] = 0xEE;
     const PcxHeader h = readPcxHeader(b.data());
-    EXPECT_EQ(h.signature, 0x0A);
-    EXPECT_EQ(h.version, 3);
-    EXPECT_EQ(h.xmin, 0x1234);
-    EXPECT_EQ(h.ymin, 0x5678);
-    EXPECT_EQ(h.xmax, 639);
-    EXPECT_EQ(h.ymax, 479);
+    EXPECT_EQ(std::tuple(h.signature, h.version), std::tuple(0x0A, 3));
+    EXPECT_EQ(std::tuple(h.xmin, h.ymin, h.xmax, h.ymax), std::tuple(0x1234, 0x5678, 639, 479));
     for (int i = 0; i < 48; ++i) EXPECT_EQ(h.palette[static_cast<std::size_t>(i / 3)][static_cast<std::size_t>(i % 3)], 200 + i) << i;
     EXPECT_EQ(h.planes, 4);
     EXPECT_EQ(h.bytesPerLine, 320);

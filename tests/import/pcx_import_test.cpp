@@ -4,6 +4,7 @@
 // previous mode back.
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -302,6 +303,13 @@ TEST_F(PcxImportTest, FilesThatCannotBeShownGiveTheirMessageAndKeepTheMode) {
     const Bytes whole = encode(good);
     Bytes truncated(whole.begin(), whole.begin() + static_cast<long>(whole.size() * 2 / 3));
     Bytes shortHeader(whole.begin(), whole.begin() + 100);
+    // One colour: every row's data are the same bytes, so that a reader that went on past
+    // the end of the file with bytes it had read before would find whole rows there.
+    Picture flat = good;
+    std::fill(flat.index.begin(), flat.index.end(), uint8_t{0});
+    const Bytes flatFile = encode(flat);
+    const std::size_t flatRowBytes = (flatFile.size() - 128) / 350;
+    const Bytes flatHalf(flatFile.begin(), flatFile.begin() + static_cast<long>(128 + 175 * flatRowBytes));
     // Cut before the planes and the bytes a line, on a fresh buffer.
     Bytes headerWithoutPlanes(whole.begin(), whole.begin() + 60);
     Bytes notPcx = whole;
@@ -322,6 +330,7 @@ TEST_F(PcxImportTest, FilesThatCannotBeShownGiveTheirMessageAndKeepTheMode) {
     const Case cases[] = {
         {"a header cut at byte 60", headerWithoutPlanes, "incomplete or has  "},
         {"data that ends early", truncated, "incomplete or has  "},
+        {"uniform data that end after a whole row", flatHalf, "incomplete or has  "},
         {"a header cut short", shortHeader, "incomplete or has  "},
         {"an empty file", {}, "incomplete or has  "},
         {"a run past the row's end", runPast, "incomplete or has  "},
@@ -516,12 +525,9 @@ TEST_F(PcxImportTest, TheImportTakesItsOwnCopiesOfTheSettings) {
     const std::string name = put("CGA.PCX", encode(p));
     ASSERT_EQ(load(name), 1);
     const PcxImport& s = pcxImport();
-    EXPECT_EQ(s.outputFormat, 21);
-    EXPECT_EQ(s.toPrinter, 1);
-    EXPECT_EQ(s.scaleToFit, 1);
-    EXPECT_EQ(s.fusionDots, 1);
-    EXPECT_EQ(s.interocular, 2);
-    EXPECT_EQ(s.monochrome, 1);
+    // format, to the printer, scale to fit, fusion dots, interocular distance, monochrome
+    EXPECT_EQ(std::tuple(s.outputFormat, s.toPrinter, s.scaleToFit, s.fusionDots, s.interocular, s.monochrome),
+              std::tuple(21, 1, 1, 1, 2, 1));
     ColorMap four;
     setDefaultColorMap(four, 4);
     EXPECT_EQ(std::vector<int8_t>(s.colorMap.level, s.colorMap.level + 16), std::vector<int8_t>(four.level, four.level + 16));

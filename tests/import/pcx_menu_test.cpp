@@ -12,7 +12,7 @@
 #include "engine/stereo.h"
 #include "tests/import/pcx_builder.h"
 #include "tests/import/pcx_fixture.h"
-#include "tests/import/stereo_decode.h"
+#include "tests/support/depth_survey.h"
 #include "tests/output/ghostscript.h"
 #include "tests/support/png_image.h"
 #include "tests/support/program_run.h"
@@ -79,10 +79,11 @@ void expectStereogramOf(const PngImage& shot, const Picture& p, const std::strin
     ASSERT_EQ(shot.width, 640) << what;
     ASSERT_EQ(shot.height, 350) << what;
     const std::vector<int> dots = numbersOf(shot);
-    const DepthReading r = readDepth(dots, 640, 350, stripWidthFor(640, choice), [&](int i) {
+    const DepthSurvey r = surveyDepth(dots, 640, 350, stripWidthFor(640, choice), [&](int i) {
         const int c = p.index[static_cast<std::size_t>(i)];
         return (c <= 8 ? c : c - 16) + (raise.count(c) ? raise.at(c) : 0);
     });
+    EXPECT_EQ(r.unknown, 0) << what;
     EXPECT_EQ(r.wrong, 0) << what;
     EXPECT_GT(r.decoded, r.considered * 9 / 10) << what;
 }

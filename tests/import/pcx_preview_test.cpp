@@ -12,7 +12,7 @@
 #include "platform/heap/heap.h"
 #include "resource_layout.h"
 #include "tests/import/pcx_fixture.h"
-#include "tests/import/stereo_decode.h"
+#include "tests/support/depth_survey.h"
 #include "video/video_modes.h"
 
 namespace {
@@ -60,7 +60,7 @@ TEST_F(PcxPreview, ThePreviewIsAStereogramOfThePictureInTheModesColours) {
     EXPECT_EQ(unknown, 0) << "the stereogram is shown in the standard colours";
 
     const int s = stripWidthFor(640, 1);
-    const DepthReading r = readDepth(dots, 640, 350, s, [&](int i) {
+    const DepthSurvey r = surveyDepth(dots, 640, 350, s, [&](int i) {
         const int c = picture[static_cast<std::size_t>(i)];
         return c <= 8 ? c : c - 16;  // the default map, absolute
     });

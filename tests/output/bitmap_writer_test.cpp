@@ -15,6 +15,7 @@
 #include "output/tiff_writer.h"
 #include "tests/output/file_output_fixture.h"
 #include "tests/support/pass_memory.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -231,16 +232,6 @@ TEST_F(BitmapFiles, ATemporaryFileThatCannotBeMadeLeavesNoOutput) {
         }
 }
 
-// Runs `work` in a child process and gives back its exit code (-1 when it did not exit).
-template <typename Work>
-int inChild(Work work) {
-    std::fflush(stdout);
-    const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(work());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST_F(BitmapFiles, AFullDiskLeavesNoFileBehind) {
     struct Case {

@@ -27,6 +27,7 @@
 #include "ui/messages.h"
 #include "video/pointer.h"
 #include "video/gfx/graphics.h"
+#include "platform/little_endian.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -262,5 +263,5 @@ inline std::vector<uint32_t> netpbmPixels(const std::string& command, int width,
     return px;
 }
 
-inline unsigned le16(const Bytes& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
-inline uint32_t le32(const Bytes& b, std::size_t at) { return le16(b, at) | static_cast<uint32_t>(le16(b, at + 2)) << 16; }
+inline unsigned le16(const Bytes& b, std::size_t at) { return get_le16(b.data() + at); }
+inline uint32_t le32(const Bytes& b, std::size_t at) { return get_le32(b.data() + at); }

@@ -9,7 +9,7 @@
 
 #include "engine/stereo.h"
 #include "output/hpgl.h"
-#include "tests/output/driver_fixture.h"
+#include "tests/output/printer_fixture.h"
 #include "tests/support/png_image.h"
 #include "video/gfx/graphics.h"
 
@@ -136,27 +136,26 @@ TEST_F(HpglTest, AFormatOutsideTheDriversRowsIsAnInternalError) {
 TEST_F(HpglTest, AFailedWriteStopsTheOutputButNotTheStrips) {
     bootMode(4);
     fillPassState(64);
-    dir.write("OLD.PGL", "old");
-    dos::File* f = dos::fopen("D:\\OLD.PGL", "rb");  // a stream that takes no bytes
+    dos::File* f = streamTakingNoBytes();
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(openHpgl(f, 20, 1, 0), 1);
     sendStrips(randomPicture(640, 350, 3));
     EXPECT_NE(stereoPass.errorStatus(), 0);
     EXPECT_EQ(progress.size(), 10u);
-    EXPECT_EQ(dir.read("OLD.PGL"), "old");
+    EXPECT_EQ(dir.read("OLD.OUT"), "old");
 }
 
 TEST_F(HpglTest, AFullDiskIsAFailedOutput) {
-    for (bool strips : {false, true}) {
+    for (bool withStrips : {false, true}) {
         bootMode(4);
         fillPassState(64);
         dos::File* f = openOnFullDisk();
         if (!f) GTEST_SKIP() << "no /dev/full";
         ASSERT_EQ(openHpgl(f, 19, 1, 0), 1);
         // Without strips the few bytes wait in the stream's buffer until it is closed.
-        if (strips) sendStrips(randomPicture(640, 350, 1));
+        if (withStrips) sendStrips(randomPicture(640, 350, 1));
         else stereoPass.finish();
-        EXPECT_NE(stereoPass.errorStatus(), 0) << strips;
+        EXPECT_NE(stereoPass.errorStatus(), 0) << withStrips;
     }
 }
 
@@ -340,10 +339,7 @@ TEST_F(HpglTest, Hp2xxDrawsTheStereogram) {
 TEST_F(HpglTest, AStereogramSentToTheFourPenPlotterIsDrawnAsShown) {
     bootMode(4);
     attachPrinter();
-    set_fill_color(3);
-    gfx::bar(100, 60, 299, 219);
-    set_colors(5, 5, gfx::SOLID_LINE, gfx::NORM_WIDTH);
-    gfx::fillellipse(440, 200, 110, 80);
+    boxAndDisc(3, 100, 60, 299, 219, 5, 440, 200, 110, 80);
     ColorMap map;
     setDefaultColorMap(map, 16);
     map.relative = 0;

@@ -10,7 +10,7 @@
 #include "engine/stereo.h"
 #include "output/pcl.h"
 #include "platform/heap/heap.h"
-#include "tests/output/driver_fixture.h"
+#include "tests/output/printer_fixture.h"
 #include "tests/output/pcl_reader.h"
 #include "tests/support/png_image.h"
 #include "ui/messages.h"
@@ -281,10 +281,7 @@ TEST_F(PclTest, AStereogramSentToTheLaserJetPrintsAsShown) {
     bootMode(0);
     attachPrinter();
     // A raised box and a raised disc in the 4-colour mode.
-    set_fill_color(2);
-    gfx::bar(40, 40, 139, 159);
-    set_colors(3, 3, gfx::SOLID_LINE, gfx::NORM_WIDTH);
-    gfx::fillellipse(220, 110, 50, 40);
+    boxAndDisc(2, 40, 40, 139, 159, 3, 220, 110, 50, 40);
     script("key Enter\n");
     makeStereogram(0, 0, 320, 200, 0, levelsAsColours(), 11, 0, 1, 1, 1, 2);  // S = 40
     ASSERT_EQ(stereoPass.errorStatus(), 0);
@@ -327,20 +324,19 @@ TEST_F(PclTest, ThePrinterGetsTheBytesOfTheFile) {
 TEST_F(PclTest, AFailedWriteStopsTheOutputButNotTheStrips) {
     bootMode(0);
     fillPassState(40);
-    dir.write("OLD.PRN", "old");
-    dos::File* f = dos::fopen("D:\\OLD.PRN", "rb");  // a stream that takes no bytes
+    dos::File* f = streamTakingNoBytes();
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(openPcl(f, 11, 1, 1), 1);
     EXPECT_NE(stereoPass.errorStatus(), 0);
     sendStrips(randomPicture(320, 200, 3));
     EXPECT_NE(stereoPass.errorStatus(), 0);
     EXPECT_EQ(progress.size(), 8u);
-    EXPECT_EQ(dir.read("OLD.PRN"), "old");
+    EXPECT_EQ(dir.read("OLD.OUT"), "old");
 }
 
 TEST_F(PclTest, AFullDiskIsAFailedOutput) {
     for (int format : {11, 12}) {
-        for (bool strips : {false, true}) {
+        for (bool withStrips : {false, true}) {
             bootMode(0);
             fillPassState(40);
             dos::File* f = openOnFullDisk();
@@ -348,9 +344,9 @@ TEST_F(PclTest, AFullDiskIsAFailedOutput) {
             ASSERT_EQ(outputFormats[static_cast<std::size_t>(format)].open(f, format, 1, 1), 1);
             // Without strips (the pass finishes a driver whose picture could not be made)
             // the few bytes wait in the stream's buffer until the file is closed.
-            if (strips) sendStrips(randomPicture(320, 200, 1));
+            if (withStrips) sendStrips(randomPicture(320, 200, 1));
             else stereoPass.finish();
-            EXPECT_NE(stereoPass.errorStatus(), 0) << format << " " << strips;
+            EXPECT_NE(stereoPass.errorStatus(), 0) << format << " " << withStrips;
         }
     }
 }

@@ -18,21 +18,12 @@
 #include "tests/support/program_run.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/settings_file.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
 class Saves : public FileOutput {
 protected:
-    // Runs `work` in a child process and gives back its exit code (-1 when it did not exit).
-    template <typename Work>
-    static int inChild(Work work) {
-        std::fflush(stdout);
-        const pid_t pid = ::fork();
-        if (pid == 0) ::_exit(work());
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
     static Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 };
 

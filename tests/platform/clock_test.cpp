@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <variant>
 
 #include "platform/bios/bios.h"
@@ -28,12 +29,7 @@ TEST(VirtualClock, StartsAtTheGivenTimeOfDay) {
     host::clock::start_virtual(at(2000, 2, 29, 12, 30, 15));
     EXPECT_EQ(host::clock::unix_time(), 951827415);
     host::DateTime dt = host::clock::date_time();
-    EXPECT_EQ(dt.year, 2000);
-    EXPECT_EQ(dt.month, 2);
-    EXPECT_EQ(dt.day, 29);
-    EXPECT_EQ(dt.hour, 12);
-    EXPECT_EQ(dt.minute, 30);
-    EXPECT_EQ(dt.second, 15);
+    EXPECT_EQ(std::tuple(dt.year, dt.month, dt.day, dt.hour, dt.minute, dt.second), std::tuple(2000, 2, 29, 12, 30, 15));
 }
 
 TEST(VirtualClock, TicksAndMillisecondsPass) {

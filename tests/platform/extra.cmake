@@ -14,3 +14,6 @@ add_dependencies(snap_compare host_probe)
 add_test(NAME platform.window_and_headless_snapshots_agree COMMAND snap_compare $<TARGET_FILE:host_probe>)
 set_tests_properties(platform.window_and_headless_snapshots_agree PROPERTIES TIMEOUT 120
   ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp")
+
+# The key table's test names the keys it checks with SDL's own names.
+target_link_libraries(qmx_tests_platform PRIVATE PkgConfig::SDL2)

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "font8x16.inc"
-#include "platform/host/sdl_keys.h"
+#include "platform/host/sdl/sdl_keys.h"
 #include "platform/mouse/mouse_driver.h"
 #include "platform/settings.h"
 #include "platform/vga/vga.h"

@@ -18,6 +18,7 @@
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 #include "video/video_modes.h"
+#include "platform/little_endian.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -26,7 +27,7 @@ inline void put16(Bytes& b, std::size_t at, unsigned v) {
     b[at + 1] = static_cast<uint8_t>(v >> 8);
 }
 
-inline unsigned get16(const Bytes& b, std::size_t at) { return b[at] | (b[at + 1] << 8u); }
+inline unsigned get16(const Bytes& b, std::size_t at) { return get_le16(b.data() + at); }
 
 // The checksum field: the 16-bit sum of the first `size` bytes, the field counted as 0.
 inline void seal(Bytes& b, std::size_t size) {

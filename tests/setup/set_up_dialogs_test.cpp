@@ -245,6 +245,10 @@ TEST_F(SetUpDialogs, StereogramOptionsTellWhetherTheyWereAccepted) {
     EXPECT_EQ(stereogramOptions(nullptr, nullptr, nullptr, nullptr, nullptr, interocular, monochrome, fusionDots), 1);
     EXPECT_EQ(vga::get_pixel(p.window.cx(), p.window.cy()), 0);
     EXPECT_EQ(vga::get_pixel(0, 0), 3);
+    // A key typed before the window opened is not taken for an answer to it.
+    script("key Enter\n");
+    keys({KEY_ESC});
+    EXPECT_EQ(stereogramOptions(nullptr, nullptr, nullptr, nullptr, nullptr, interocular, monochrome, fusionDots), 1);
 }
 
 TEST_F(SetUpDialogs, TheColourMapDialogWorksOnTheCallersMap) {

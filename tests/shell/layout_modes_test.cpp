@@ -16,44 +16,18 @@
 #include "tests/support/program_run.h"
 #include "tests/support/settings_file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/window_rects.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The toolkit's layout rules, written out for the three windows checked here.
-struct Layout {
-    int W, H;
-    int gx() const { return (16 * W + 640) / 1280; }
-    int gy() const { return (16 * H + 480) / 960; }
-    static int label(const char* text) { return 8 * static_cast<int>(std::strlen(text)); }
-    static int button(const char* text) { return label(text) + 16; }
-    int rowH() const { return (16 * H + 480) / 960 / 2 + 8 + (H <= 200 ? 1 : 0); }
-};
-
-struct Rect {
-    int x, y, w, h;
-};
-
-// Width and height from column widths and heights, as the layout places columns.
-Rect centred(const Layout& l, const std::vector<std::pair<int, int>>& columns, int titles, int titleWidth) {
-    int x = l.gx(), deepest = 0;
-    int top = l.gy() + titles * (8 + l.gy());
-    for (auto [width, height] : columns) {
-        deepest = std::max(deepest, top + height);
-        x += width + l.gx();
-    }
-    int w = std::max(x + l.gx(), std::max(2 * l.gx(), titleWidth) + l.gx());
-    int h = deepest + l.gy();
-    return {(l.W - w) / 2, (l.H - h) / 2, w, h};
-}
-
-// A column of controls of the given heights: each is followed by the vertical gap.
-int columnHeight(const Layout& l, const std::vector<int>& heights) {
-    int h = 0;
-    for (int c : heights) h += c + l.gy();
-    return h;
-}
+// The toolkit's layout rules (tests/support/window_rects.h), for the three windows
+// checked here.
+using window_rects::centred;
+using window_rects::columnHeight;
+using window_rects::Layout;
+using window_rects::Rect;
 
 Rect menuRect(const Layout& l) {
     int list = columnHeight(l, {12 * l.rowH()});

@@ -25,9 +25,9 @@ const std::string formTitle = "| Order form for Tessarix Workshop (PC version)";
 // The layout of the main menu on a 640 x 480 screen, from the toolkit's rules: margins
 // of 8 pixels, a 224 x 144 list of 12-pixel rows under one title line, two 48 x 16
 // buttons; the 304 x 184 window is centred at (168, 148).
-constexpr int menuX = 168, menuY = 148;
-constexpr int rowX = menuX + 8 + 20, firstRowY = menuY + 24 + 6, rowHeight = 12;
-constexpr int quitButtonX = menuX + 240 + 24, quitButtonY = menuY + 48 + 8;
+constexpr int menu_x = 168, menuY = 148;
+constexpr int row_x = menu_x + 8 + 20, firstRowY = menuY + 24 + 6, rowHeight = 12;
+constexpr int quit_button_x = menu_x + 240 + 24, quitButtonY = menuY + 48 + 8;
 
 struct MenuRun {
     TempDir dir;
@@ -42,7 +42,7 @@ struct MenuRun {
 };
 
 std::string rowClick(int row) {
-    return "click " + std::to_string(rowX) + " " + std::to_string(firstRowY + row * rowHeight) + "\n";
+    return "click " + std::to_string(row_x) + " " + std::to_string(firstRowY + row * rowHeight) + "\n";
 }
 
 struct Case {
@@ -57,7 +57,7 @@ TEST(MainMenu, WaysOut) {
         {"quit row by keys", "key End\nkey Enter\nkey 'y'\n", true},
         {"quit row, no form", "key Down x11\nkey Enter\nkey 'x'\n", false},
         {"quit row by double click", rowClick(11) + "dclick\nkey 'Y'\n", true},
-        {"quit button by click", "click " + std::to_string(quitButtonX) + " " + std::to_string(quitButtonY) + "\nkey 'y'\n", true},
+        {"quit button by click", "click " + std::to_string(quit_button_x) + " " + std::to_string(quitButtonY) + "\nkey 'y'\n", true},
         // Tab goes from "Okay" to "Quit".
         {"quit button by Tab", "key Tab\nkey Enter\nkey 'y'\n", true},
         {"esc, then yes", "key Esc\nkey Enter\nkey 'n'\n", false},

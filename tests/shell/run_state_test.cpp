@@ -22,13 +22,13 @@
 
 namespace {
 
-constexpr int hookedVectors[] = {0x05, 0x1B, 0x21, 0x23, 0x24};
-constexpr std::size_t vectorCount = std::size(hookedVectors);
-dos::Handler vectorsBefore[vectorCount];
+constexpr int hooked_vectors[] = {0x05, 0x1B, 0x21, 0x23, 0x24};
+constexpr std::size_t vector_count = std::size(hooked_vectors);
+dos::Handler vectorsBefore[vector_count];
 
 int vectorsAsBefore() {
     int same = 0;
-    for (std::size_t i = 0; i < vectorCount; ++i) same += dos::get_vector(hookedVectors[i]) == vectorsBefore[i];
+    for (std::size_t i = 0; i < vector_count; ++i) same += dos::get_vector(hooked_vectors[i]) == vectorsBefore[i];
     return same;
 }
 
@@ -48,7 +48,7 @@ protected:
         noModes.mode = -1;
         boot(noModes);
         dos::set_break_checking(breakOn);
-        for (std::size_t i = 0; i < vectorCount; ++i) vectorsBefore[i] = dos::get_vector(hookedVectors[i]);
+        for (std::size_t i = 0; i < vector_count; ++i) vectorsBefore[i] = dos::get_vector(hooked_vectors[i]);
         std::atexit(reportAtExit);
         std::string argv0 = programPath;
         char* argv[] = {argv0.data(), nullptr};

@@ -1,4 +1,5 @@
 #include "tests/support/console_font.h"
+#include "platform/little_endian.h"
 
 #include <zlib.h>
 
@@ -36,7 +37,7 @@ std::map<char, ConsoleGlyph> load() {
     for (std::size_t g = 0; g < glyphs && at + 1 < d.size(); ++g) {
         bool sequence = false;
         for (; at + 1 < d.size(); at += 2) {
-            const unsigned code = d[at] | (d[at + 1] << 8);
+            const unsigned code = get_le16(d.data() + at);
             if (code == 0xFFFF) break;
             if (code == 0xFFFE) sequence = true;
             if (sequence || code < 0x20 || code > 0x7E || font.count(static_cast<char>(code))) continue;

@@ -13,3 +13,11 @@ struct PngImage {
 };
 
 std::optional<PngImage> read_png(const std::string& path);
+
+// How many pixels of the rectangle x1 <= x < x2, y1 <= y < y2 differ between two images.
+inline int pixels_differing(const PngImage& a, const PngImage& b, int x1, int y1, int x2, int y2) {
+    int differ = 0;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x) differ += a.at(x, y) != b.at(x, y);
+    return differ;
+}

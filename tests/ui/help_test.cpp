@@ -10,6 +10,8 @@
 #include "resource_layout.h"
 #include "tests/ui/dialog_support.h"
 #include "ui/help.h"
+#include "platform/little_endian.h"
+#include "tests/ui/help_titles.h"
 
 namespace {
 
@@ -67,13 +69,6 @@ bool strip_shows(const PngImage& image, const std::string& out, int screenHeight
     return false;
 }
 
-const char* const titles[] = {
-    "Intro to Tessarix Workshop ",   "Ordering Tessarix Workshop ", "How to See Tessarixes ",
-    "General Set Up ",               "Import a PCX File ",          "Print a File ",
-    "How to Use this Demo Program ", "Drawing Demo ",               "Color Map Options ",
-    "Start a New Drawing ",          "Making Tessarixes ",          "Saving Drawings to Disk ",
-    "Loading Drawings from Disk ",
-};
 
 struct ModeCase {
     const char* adapter;
@@ -122,7 +117,7 @@ TEST(HelpWindow, EveryTextPagesToItsEndAndBackInEveryMode) {
                 EXPECT_FALSE(strip_shows(open, run.out, m.height, "Page Up", i)) << where << " text " << n;
                 // Only the 26-character lines of 70 % of 320 x 200 wrap the longer titles.
                 if (m.mode != 0) {
-                    EXPECT_TRUE(shows(open, titles[n])) << where << " text " << n;
+                    EXPECT_TRUE(shows(open, help_titles[n])) << where << " text " << n;
                 }
             }
         }
@@ -138,12 +133,11 @@ void replace_texts(const std::string& path, const std::map<int, std::string>& re
     std::vector<std::string> texts(13);
     std::size_t total = 0;
     for (int i = 0; i < 13; ++i)
-        total += static_cast<unsigned char>(file[table + 2 * i]) | (static_cast<unsigned char>(file[table + 2 * i + 1]) << 8);
+        total += get_le16(file.data() + table + 2 * i);
     std::size_t at = table - total;
     const std::size_t start = at;
     for (int i = 0; i < 13; ++i) {
-        const std::size_t size =
-            static_cast<unsigned char>(file[table + 2 * i]) | (static_cast<unsigned char>(file[table + 2 * i + 1]) << 8);
+        const std::size_t size = get_le16(file.data() + table + 2 * i);
         texts[static_cast<std::size_t>(i)] = file.substr(at, size);
         at += size;
     }
@@ -327,7 +321,7 @@ TEST(HelpWindow, StartUpAndTheMainMenuShowTheirTexts) {
                                  drive.dir.path());
     EXPECT_EQ(run.exit_code, 0) << run.err;
     for (int n : {6, 0, 1, 2})
-        EXPECT_TRUE(shows(snapshot(drive, "t" + std::to_string(n) + ".png"), titles[n])) << "text " << n;
+        EXPECT_TRUE(shows(snapshot(drive, "t" + std::to_string(n) + ".png"), help_titles[n])) << "text " << n;
 }
 
 TEST(HelpWindow, ATextThatCannotBeLoadedShowsNothing) {

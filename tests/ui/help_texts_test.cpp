@@ -10,18 +10,10 @@
 #include <vector>
 
 #include "ui/help.h"
+#include "tests/ui/help_titles.h"
 
 namespace {
 
-// number, title line (the text's first line)
-const char* const titles[] = {
-    "Intro to Tessarix Workshop ",   "Ordering Tessarix Workshop ", "How to See Tessarixes ",
-    "General Set Up ",               "Import a PCX File ",          "Print a File ",
-    "How to Use this Demo Program ", "Drawing Demo ",               "Color Map Options ",
-    "Start a New Drawing ",          "Making Tessarixes ",          "Saving Drawings to Disk ",
-    "Loading Drawings from Disk ",
-};
-static_assert(std::size(titles) == 13);
 
 constexpr std::size_t longest_word = 25;
 constexpr int narrow_line = 26;
@@ -45,8 +37,8 @@ std::size_t display_lines(const std::string& text, int width) {
 TEST(HelpTexts, EachStartsWithItsTitleAndAnEmptyLine) {
     for (int n = 0; n < 13; ++n) {
         const std::string text = read_text(n);
-        EXPECT_EQ(text.substr(0, text.find('\n')), titles[n]) << "text " << n;
-        EXPECT_EQ(text.compare(std::string(titles[n]).size(), 2, "\n\n"), 0) << "text " << n;
+        EXPECT_EQ(text.substr(0, text.find('\n')), help_titles[n]) << "text " << n;
+        EXPECT_EQ(text.compare(std::string(help_titles[n]).size(), 2, "\n\n"), 0) << "text " << n;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "gfx_session.h"
+#include "platform/little_endian.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ TEST_F(Images, GetAndPutBackRoundTrip) {
     paint();
     const Picture before = gfx_test::screen();
     const auto img = save(13, 7, 13 + 320, 7 + 190);  // half the screen's width, odd edges
-    EXPECT_EQ(img[0] | img[1] << 8, 320);
-    EXPECT_EQ(img[2] | img[3] << 8, 190);
+    EXPECT_EQ(get_le16(img.data()), 320);
+    EXPECT_EQ(get_le16(img.data() + 2), 190);
     cleardevice();
     putimage(13, 7, img.data(), COPY_PUT);
     Picture want;

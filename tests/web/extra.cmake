@@ -1,7 +1,7 @@
 # The page in Debian's Chromium (playwright-core from npm), against the native program
 # and tessarix: make web builds the page into build-web/site first (make test does).
 add_executable(web_fixture ${CMAKE_CURRENT_SOURCE_DIR}/web/web_fixture.cpp)
-target_link_libraries(web_fixture PRIVATE qmx_app)
+target_link_libraries(web_fixture PRIVATE qmx_setup)
 qmx_warnings(web_fixture)
 set(QMX_WEB_SITE ${CMAKE_SOURCE_DIR}/build-web/site CACHE PATH "The page as make web builds it")
 find_program(QMX_CHROMIUM NAMES chromium chromium-browser)

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 
 namespace gfx::image_bytes {
 

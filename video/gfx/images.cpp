@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/little_endian.h"
+#include "platform/little_endian.h"
 #include "video/gfx/raster.h"
 
 namespace gfx {

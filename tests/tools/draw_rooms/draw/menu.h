@@ -1,0 +1,2 @@
+#include "draw/screen/box.h"
+#include "draw/model/pool.h"

@@ -1,0 +1,1 @@
+#include "draw/model/pool.h"
