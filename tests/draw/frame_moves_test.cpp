@@ -19,6 +19,13 @@
 
 namespace {
 
+bool sameBox(const Box& a, const Box& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+std::string show(const Box& b) {
+    return std::to_string(b.left) + "," + std::to_string(b.top) + "," + std::to_string(b.right) + "," + std::to_string(b.bottom);
+}
+
 class FrameMovesTest : public EditorTest {
 protected:
     // A 100 x 60 rectangle at (200, 200), selected.
@@ -88,6 +95,33 @@ protected:
             EXPECT_EQ(mouse_hide_count(), pointerHidden);
         }
     };
+    // A script that ends a move or a resize, and the code it hands back.
+    struct EndingCase {
+        std::string lines;
+        int handedBack;
+    };
+
+    // Each ending leaves the selected rectangle where it was, as drawn and still selected,
+    // the drawing unchanged, and hands its code back; `command` runs the move or resize over
+    // the case's script.
+    template <typename Command>
+    void expectEndingsKeepTheRectangle(const std::vector<EndingCase>& cases, const std::string& prefix, Command command) {
+        for (const EndingCase& c : cases) {
+            open();
+            DrawObject* o = selectedRectangle();
+            editor.modified = 0;
+            const std::vector<uint8_t> before = screenButBlink();
+            const Balance kept;
+            script(prefix + c.lines);
+            EXPECT_EQ(command(o), c.handedBack) << c.lines;
+            kept.expectKept();
+            EXPECT_TRUE(sameBox(boxOf(o), Box{200, 200, 300, 260})) << c.lines;
+            EXPECT_EQ(editor.modified, 0);
+            EXPECT_EQ(screenButBlink(), before) << c.lines;
+            EXPECT_EQ(selectedObject(), o);
+            closeScreen();
+        }
+    }
     // The drawing area's pixels (the tool box beside it blinks while the user chooses).
     static std::vector<uint8_t> areaPixels() {
         const Box& a = drawingArea();
@@ -123,12 +157,6 @@ protected:
     }
 };
 
-bool sameBox(const Box& a, const Box& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-std::string show(const Box& b) {
-    return std::to_string(b.left) + "," + std::to_string(b.top) + "," + std::to_string(b.right) + "," + std::to_string(b.bottom);
-}
 
 // ----- moving -----------------------------------------------------------------------------
 
@@ -217,36 +245,18 @@ TEST_F(FrameMovesTest, TextMayStopWithHalfItsBoxBelowTheArea) {
     EXPECT_EQ(t->left(), 86);
 }
 
-struct EndingCase {
-    std::string lines;
-    int handedBack;
-};
-
 // Endings that leave the object where it was; the code they hand back runs next.
 TEST_F(FrameMovesTest, EndingsWithoutAMove) {
-    const EndingCase cases[] = {
-        {"mouse 400 300\nwait 5\nkey F1\n", KEY_F1},
-        {"mouse 400 300\nwait 5\nkey F10\n", KEY_F10},
-        {"mouse 400 300\nwait 5\nkey Esc\n", 0},
-        {"mouse 400 300\nwait 5\nclick 20 70\n", EV_CLICK},    // a colour box cell
-        {"mouse 400 300\nwait 5\nclick 62 42\n", EV_CLICK},    // a tool box cell
-    };
-    for (const EndingCase& c : cases) {
-        open();
-        DrawObject* o = selectedRectangle();
-        editor.modified = 0;
-        const std::vector<uint8_t> before = screenButBlink();
-        const Balance kept;
-        // Codes that do nothing here come first: they are passed over.
-        script("key 'x'\nrclick\nkey '+'\n" + c.lines);
-        EXPECT_EQ(functionKeyCommand(KEY_F3), c.handedBack) << c.lines;
-        kept.expectKept();
-        EXPECT_TRUE(sameBox(boxOf(o), Box{200, 200, 300, 260})) << c.lines;
-        EXPECT_EQ(editor.modified, 0);
-        EXPECT_EQ(screenButBlink(), before) << c.lines;
-        EXPECT_EQ(selectedObject(), o);
-        closeScreen();
-    }
+    // Codes that do nothing here come first: they are passed over.
+    expectEndingsKeepTheRectangle(
+                                  {
+                                      {"mouse 400 300\nwait 5\nkey F1\n", KEY_F1},
+                                      {"mouse 400 300\nwait 5\nkey F10\n", KEY_F10},
+                                      {"mouse 400 300\nwait 5\nkey Esc\n", 0},
+                                      {"mouse 400 300\nwait 5\nclick 20 70\n", EV_CLICK},  // a colour box cell
+                                      {"mouse 400 300\nwait 5\nclick 62 42\n", EV_CLICK},  // a tool box cell
+                                  },
+                                  "key 'x'\nrclick\nkey '+'\n", [](DrawObject*) { return functionKeyCommand(KEY_F3); });
 }
 
 TEST_F(FrameMovesTest, EnterOnABoxCell) {
@@ -506,26 +516,14 @@ TEST_F(FrameMovesTest, TextGrowsBySizes) {
 }
 
 TEST_F(FrameMovesTest, EndingsWithoutAResize) {
-    const EndingCase cases[] = {
-        {"key '+'\nwait 5\nkey F1\n", KEY_F1},
-        {"key '+'\nwait 5\nkey Esc\n", 0},
-        {"key '+'\nwait 5\nclick 20 70\n", EV_CLICK},
-        {"key '+'\nkey Up\nwait 5\nkey F7\n", KEY_F7},
-    };
-    for (const EndingCase& c : cases) {
-        open();
-        DrawObject* o = selectedRectangle();
-        editor.modified = 0;
-        const std::vector<uint8_t> before = screenButBlink();
-        const Balance kept;
-        script(c.lines);
-        EXPECT_EQ(resizeWithFrame(o, '+'), c.handedBack) << c.lines;
-        kept.expectKept();
-        EXPECT_TRUE(sameBox(boxOf(o), Box{200, 200, 300, 260})) << c.lines;
-        EXPECT_EQ(editor.modified, 0);
-        EXPECT_EQ(screenButBlink(), before) << c.lines;
-        closeScreen();
-    }
+    expectEndingsKeepTheRectangle(
+                                  {
+                                      {"key '+'\nwait 5\nkey F1\n", KEY_F1},
+                                      {"key '+'\nwait 5\nkey Esc\n", 0},
+                                      {"key '+'\nwait 5\nclick 20 70\n", EV_CLICK},
+                                      {"key '+'\nkey Up\nwait 5\nkey F7\n", KEY_F7},
+                                  },
+                                  "", [](DrawObject* o) { return resizeWithFrame(o, '+'); });
 }
 
 // ----- in the editor ----------------------------------------------------------------------

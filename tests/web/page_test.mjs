@@ -157,15 +157,21 @@ test('the page opens on the opening screen; keys reach the help text, the main m
 
 const toEditor = ['Space', 'Escape', ...Array(8).fill('ArrowDown'), 'Enter'];
 
-test('the editor draws an ellipse by mouse, and F10 shows it in depth in the dots', async () => {
-  const native = nativeRun('ellipse', 'key Space\nkey Esc\nkey Down x8\nkey Enter\nclick 62 14\nclick 200 150\nclick 400 300\nsnap drawn.png\n');
-  const context = await browser.newContext();
-  const page = await openPage(context);
+// From the opening screen into the editor, and an ellipse drawn there by mouse (its tool,
+// then two corners), as the native script's "click 62 14", "click 200 150", "click 400 300".
+async function drawAnEllipse(page) {
   await keys(page, ...toEditor);
   for (const [x, y] of [[62, 14], [200, 150], [400, 300]]) {
     await clickAt(page, x, y);
     await page.waitForTimeout(150);
   }
+}
+
+test('the editor draws an ellipse by mouse, and F10 shows it in depth in the dots', async () => {
+  const native = nativeRun('ellipse', 'key Space\nkey Esc\nkey Down x8\nkey Enter\nclick 62 14\nclick 200 150\nclick 400 300\nsnap drawn.png\n');
+  const context = await browser.newContext();
+  const page = await openPage(context);
+  await drawAnEllipse(page);
   assert.equal(await differenceFrom(page, fixtureUrl(native, 'drawn.png')), 0, 'the ellipse in colour 1');
   await keys(page, 'F10');
   const dots = await page.evaluate(async () => {
@@ -215,11 +221,7 @@ test('a stereogram printed to LPT1 can be downloaded from C: while the program r
   const want = fs.readFileSync(path.join(native, 'PRINTER.PRN'));
   const context = await browser.newContext();
   const page = await openPage(context);
-  await keys(page, ...toEditor);
-  for (const [x, y] of [[62, 14], [200, 150], [400, 300]]) {
-    await clickAt(page, x, y);
-    await page.waitForTimeout(150);
-  }
+  await drawAnEllipse(page);
   await keys(page, 'Escape', 'Home', ...Array(6).fill('ArrowDown'), 'Enter');
   await waitForFile(page, 'PRINTER.PRN');
   // Printed in full: the LaserJet's raster has the same length whatever the dots; the
