@@ -652,6 +652,17 @@ Conversion convertOffScreen(const Picture& map, const ConversionSettings& s, con
     const PngLayout layout = offScreenLayout(pass, s);
     const std::size_t rowBytes = pngRowBytes(layout);
     const int width = pass.width();
+    // Each band reads its own rows of the map only: where they lie in the mapped file,
+    // they leave memory once made, so a map of any height costs a few bands of it. A
+    // page fault maps the file's pages round it too (64 KiB by default), into the
+    // neighbours' rows: a band lets go of a margin either side that covers them.
+    const std::size_t mapRow = static_cast<std::size_t>(width) * static_cast<std::size_t>(map.channels());
+    constexpr std::size_t faultAround = std::size_t{256} << 10;
+    auto doneWith = [&](int y0, int count) {
+        const std::size_t from = static_cast<std::size_t>(y0) * mapRow;
+        const std::size_t start = from > faultAround ? from - faultAround : 0;
+        map.samples.release(start, from - start + static_cast<std::size_t>(count) * mapRow + faultAround);
+    };
     BandPng png(layout, output);
     png.begin();
     const bool ok = png.picture(
@@ -669,6 +680,7 @@ Conversion convertOffScreen(const Picture& map, const ConversionSettings& s, con
                     packDots(pass.colours(), s.kind->png, dots.data(), width, row);
                 }
             }
+            doneWith(y0, count);
             return true;
         },
         s.threads);
@@ -686,6 +698,7 @@ Conversion convertOffScreen(const Picture& map, const ConversionSettings& s, con
         view.picture(
             [&](int y0, int count, uint8_t* rows) {
                 pass.reveal(y0, count, rows + 1, static_cast<std::size_t>(width) + 1);
+                doneWith(y0, count);
                 return true;
             },
             s.threads);
