@@ -9,7 +9,8 @@
 #  3. tessarix in colour and in black and white beside pamstereogram in colour and in
 #     black and white with matched options (printed below), and beside the least a
 #     stereogram takes (bench/minimal_stereogram: read the map, link the dots, write a
-#     raw PGM, on one core), and tessarix on one core as well; medians;
+#     raw PGM, on one core), and tessarix on one core as well, the two pinned to the
+#     same core (the least busy one over a second, or BENCH_CORE); medians;
 #  4. the PNG sizes beside pamtopng's PNG of pamstereogram's picture;
 #  5. the peak memory of a 7680 x 4320 map to PNG.
 # usage: bench/cli_bench.sh [build folder]   (default: build)
@@ -66,6 +67,21 @@ ours="--strip 80 --depth 27 --guides none --seed 1"
 theirs="-eyesep 2.5 -dpi 64 -depth 0.5 -randomseed 1"
 echo "== matched options: tessarix $ours; pamstereogram $theirs"
 pamstereogram -verbose $theirs hill1920.pgm 2>&1 >/dev/null | grep -E "pattern width|levels" || true
+# On a shared machine a core may be taken by others: the one-core runs share the core
+# that was least busy while the script looked.
+core=${BENCH_CORE:-$(python3 -c "
+import time
+def busy():
+    d = {}
+    for l in open('/proc/stat'):
+        f = l.split()
+        if f[0].startswith('cpu') and f[0] != 'cpu':
+            v = list(map(int, f[1:]))
+            d[int(f[0][3:])] = (sum(v), v[3] + v[4])
+    return d
+a = busy(); time.sleep(1); b = busy()
+print(min(a, key=lambda c: 1 - (b[c][1] - a[c][1]) / max(1, b[c][0] - a[c][0])))")}
+echo "== one-core runs on core $core"
 median() {  # the median of each command of a hyperfine JSON export, in ms
   python3 -c "
 import json, sys
@@ -78,16 +94,17 @@ for w in 1920 3200; do
     "$build/tessarix hill$w.pgm -o colour.png $ours" \
     "$build/tessarix hill$w.pgm -o mono.png -f png-mono $ours" \
     "$build/bench/minimal_stereogram hill$w.pgm 80 27" \
-    "taskset -c 0 $build/tessarix hill$w.pgm -o colour.png $ours" \
+    "taskset -c $core $build/tessarix hill$w.pgm -o colour.png $ours" \
     "pamstereogram -color $theirs hill$w.pgm" \
-    "pamstereogram $theirs hill$w.pgm" >/dev/null
+    "pamstereogram $theirs hill$w.pgm" \
+    "taskset -c $core $build/bench/minimal_stereogram hill$w.pgm 80 27" >/dev/null
   median "times$w.json"
   python3 -c "
 import json, sys
 v = [r['median'] for r in json.load(open(sys.argv[1]))['results']]  # in the order above
 print('  colour / pamstereogram -color: %.2f' % (v[0] / v[4]))
 print('  black and white / pamstereogram: %.2f' % (v[1] / v[5]))
-print('  colour / minimal loop: %.2f; on one core: %.2f' % (v[0] / v[2], v[3] / v[2]))" "times$w.json"
+print('  colour / minimal loop: %.2f; both on core $core: %.2f' % (v[0] / v[2], v[3] / v[6]))" "times$w.json"
   "$build/tessarix" hill$w.pgm -o colour.png $ours
   "$build/tessarix" hill$w.pgm -o mono.png -f png-mono $ours
   pamstereogram -color $theirs hill$w.pgm | pamtopng > their-colour.png

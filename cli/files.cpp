@@ -21,8 +21,8 @@ namespace {
 #endif
 constexpr std::size_t max_input_bytes = std::size_t{1} << 30;     // of a stream, read into memory
 constexpr uint64_t max_mapped_bytes = uint64_t{64} << 30;          // of a file
-constexpr std::size_t populated_bytes = std::size_t{256} << 20;    // faulted in at once
-constexpr std::size_t first_bytes = std::size_t{16} << 20;         // of a larger file
+constexpr std::size_t populated_bytes = std::size_t{8} << 20;      // faulted in at once
+constexpr std::size_t first_bytes = std::size_t{1} << 20;          // of a larger file
 
 std::string failure(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -111,7 +111,12 @@ std::string readWholeFile(const std::string& path, FileBytes& out) {
     const std::size_t size = static_cast<std::size_t>(st.st_size);
     void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | (size <= populated_bytes ? MAP_POPULATE : 0), fd, 0);
     if (map == MAP_FAILED) return readStream(fd, out);
-    if (size > populated_bytes) static_cast<void>(madvise(map, first_bytes, MADV_POPULATE_READ));
+    // A larger one is read ahead into the page cache, but becomes the process's memory
+    // only as far as it is read: a reader going band by band keeps a band of it.
+    if (size > populated_bytes) {
+        static_cast<void>(madvise(map, first_bytes, MADV_POPULATE_READ));
+        static_cast<void>(madvise(map, size, MADV_WILLNEED));
+    }
     static std::string name;
     name = standardInput ? "standard input" : path;
     mappedFileName = name.c_str();
@@ -120,6 +125,7 @@ std::string readWholeFile(const std::string& path, FileBytes& out) {
     sigaction(SIGBUS, &lost, nullptr);
     out.bytes = static_cast<const uint8_t*>(map);
     out.count = size;
+    out.mapped = true;
     out.owner = std::shared_ptr<const void>(map, [size](const void* p) { munmap(const_cast<void*>(p), size); });
     return "";
 }

@@ -14,6 +14,7 @@ struct FileBytes {
     const uint8_t* bytes = nullptr;
     std::size_t count = 0;
     std::shared_ptr<const void> owner;  // keeps `bytes` valid
+    bool mapped = false;  // a read-only mapping of the file: its pages may be dropped, and come back from it
 
     const uint8_t* data() const { return bytes; }
     std::size_t size() const { return count; }

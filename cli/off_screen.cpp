@@ -61,8 +61,9 @@ Tile tileOf(const Picture& p, int width, int height) {
 // The engine's links along one row of dots, straight into the dots: row positions are
 // offset by one separation (0 .. S - 1 holds the copy of the first strip that lies left
 // of it, as in the engine's ring), and the first strip is in place.
-template <typename Dot>
-void linkDots(Dot* value, const int16_t* shift, int W, int S, uint8_t* marked) {
+// `shift(x)` gives the shift of the dot at x.
+template <typename Dot, typename Shift>
+void linkDots(Dot* value, const Shift& shift, int W, int S, uint8_t* marked) {
     std::fill_n(marked, W + S, 0);
     int fresh = 0, older = 0, nextStrip = 2 * S;  // older: where the strip two to the left begins
     for (int x = S; x < W; ++x) {
@@ -70,7 +71,7 @@ void linkDots(Dot* value, const int16_t* shift, int W, int S, uint8_t* marked) {
             older += S;
             nextStrip += S;
         }
-        const int p = x + shift[x];
+        const int p = x + shift(x);
         if (marked[p]) {
             value[x + S] = value[older + fresh];
             if (++fresh == S) fresh = 0;
@@ -224,7 +225,7 @@ void OffScreenPass::State::row(int y, Scratch& t, uint32_t* out, bool identity) 
         uint64_t random = mixed(uint64_t{s.seed} << 32 ^ static_cast<uint64_t>(y) ^ 0x5DEECE66Dull);
         int left = 0;
         for (int j = 0; j < S; ++j) value[j] = value[j + S] = firstDot(j, y, random, left, identity);
-        linkDots(value, shift, W, S, t.marked.data());
+        linkDots(value, [shift](int x) { return shift[x]; }, W, S, t.marked.data());
     } else {
         linkRow(shift, t);
         uint64_t random = mixed(uint64_t{s.seed} << 32 ^ static_cast<uint64_t>(y) ^ 0x5DEECE66Dull);
@@ -273,15 +274,23 @@ void OffScreenPass::State::row(int y, Scratch& t, uint32_t* out, bool identity) 
 void OffScreenPass::State::byteRow(int y, Scratch& t, uint8_t* out) const {
     const int S = separation, W = width;
     const std::size_t span = static_cast<std::size_t>(W) + static_cast<std::size_t>(S);
-    t.shift.resize(static_cast<std::size_t>(W));
     t.bytes.resize(span);
     t.marked.resize(span);
-    shiftRow(y, t.shift.data());
     uint8_t* value = t.bytes.data();
     uint64_t random = mixed(uint64_t{s.seed} << 32 ^ static_cast<uint64_t>(y) ^ 0x5DEECE66Dull);
     int left = 0;
     for (int j = 0; j < S; ++j) value[j] = value[j + S] = static_cast<uint8_t>(firstDot(j, y, random, left, false));
-    linkDots(value, t.shift.data(), W, S, t.marked.data());
+    if (depthMap && map->kind == Picture::Kind::grey && !map->samples.wide()) {
+        // The common map, a byte a sample: its shifts are looked up as the dots are linked.
+        const uint8_t* in = map->samples.bytes() + static_cast<std::size_t>(y) * static_cast<std::size_t>(W);
+        const int16_t* table = shiftOf.data();
+        linkDots(value, [in, table](int x) { return table[in[x]]; }, W, S, t.marked.data());
+    } else {
+        t.shift.resize(static_cast<std::size_t>(W));
+        shiftRow(y, t.shift.data());
+        const int16_t* shift = t.shift.data();
+        linkDots(value, [shift](int x) { return shift[x]; }, W, S, t.marked.data());
+    }
     std::copy_n(value + S, W, out);
 }
 
@@ -631,7 +640,9 @@ void packRow(const DotColours& c, PngKind kind, const Dot* dots, int width, uint
             row[3 * x + 2] = static_cast<uint8_t>(dots[x]);
         }
     } else if (c.palette.size() <= 16) {
-        for (int x = 0; x + 1 < width; x += 2) row[x / 2] = static_cast<uint8_t>((dots[x] & 0x0F) << 4 | (dots[x + 1] & 0x0F));
+        // By output byte, which the compiler turns into vector code for byte dots.
+        const int pairs = width / 2;
+        for (int i = 0; i < pairs; ++i) row[i] = static_cast<uint8_t>((dots[2 * i] & 0x0F) << 4 | (dots[2 * i + 1] & 0x0F));
         if (width % 2) row[width / 2] = static_cast<uint8_t>((dots[width - 1] & 0x0F) << 4);
     } else {
         for (int x = 0; x < width; ++x) row[x] = static_cast<uint8_t>(dots[x]);
@@ -652,6 +663,20 @@ Conversion convertOffScreen(const Picture& map, const ConversionSettings& s, con
     const PngLayout layout = offScreenLayout(pass, s);
     const std::size_t rowBytes = pngRowBytes(layout);
     const int width = pass.width();
+    // Each band reads its own rows of the map only: where they lie in the mapped file,
+    // they leave memory once made, so a map of any height costs a few bands of it. A
+    // page fault maps the file's pages round it too (64 KiB by default), into the
+    // neighbours' rows: a band lets go of a margin either side that covers them.
+    const std::size_t mapRow = static_cast<std::size_t>(width) * static_cast<std::size_t>(map.channels());
+    constexpr std::size_t faultAround = std::size_t{256} << 10;
+    // A small map stays: letting go of it would cost page faults for little memory.
+    const bool letGo = mapRow * static_cast<std::size_t>(pass.height()) >= (std::size_t{16} << 20);
+    auto doneWith = [&](int y0, int count) {
+        if (!letGo) return;
+        const std::size_t from = static_cast<std::size_t>(y0) * mapRow;
+        const std::size_t start = from > faultAround ? from - faultAround : 0;
+        map.samples.release(start, from - start + static_cast<std::size_t>(count) * mapRow + faultAround);
+    };
     BandPng png(layout, output);
     png.begin();
     const bool ok = png.picture(
@@ -669,6 +694,7 @@ Conversion convertOffScreen(const Picture& map, const ConversionSettings& s, con
                     packDots(pass.colours(), s.kind->png, dots.data(), width, row);
                 }
             }
+            doneWith(y0, count);
             return true;
         },
         s.threads);
@@ -686,6 +712,7 @@ Conversion convertOffScreen(const Picture& map, const ConversionSettings& s, con
         view.picture(
             [&](int y0, int count, uint8_t* rows) {
                 pass.reveal(y0, count, rows + 1, static_cast<std::size_t>(width) + 1);
+                doneWith(y0, count);
                 return true;
             },
             s.threads);

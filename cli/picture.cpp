@@ -1,5 +1,8 @@
 #include "cli/picture.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -19,6 +22,22 @@ uint16_t* Samples::makeWords(std::size_t count) {
 
 void Samples::borrow(const FileBytes& file, std::size_t at, std::size_t count) {
     hold(file.owner, file.data() + at, nullptr, count);
+    mapped_ = file.mapped;
+}
+
+void Samples::release(std::size_t from, std::size_t count) const {
+#ifndef __EMSCRIPTEN__
+    if (!mapped_ || count == 0 || from >= count_) return;
+    count = std::min(count, count_ - from);
+    // Whole pages round the samples: a neighbour's page that goes too only comes back.
+    static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(bytes_ + from) / page * page;
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(bytes_ + from + count) + page - 1) / page * page;
+    static_cast<void>(madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED));
+#else
+    static_cast<void>(from);
+    static_cast<void>(count);
+#endif
 }
 
 void Samples::hold(std::shared_ptr<const void> owner, const uint8_t* bytes, const uint16_t* words, std::size_t count) {
@@ -26,6 +45,7 @@ void Samples::hold(std::shared_ptr<const void> owner, const uint8_t* bytes, cons
     bytes_ = bytes;
     words_ = words;
     count_ = count;
+    mapped_ = false;
 }
 
 uint32_t Picture::lightness(int x, int y) const {

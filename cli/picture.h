@@ -18,6 +18,9 @@ public:
     uint16_t* makeWords(std::size_t count);
     // Samples that lie in `file` from `at` on.
     void borrow(const FileBytes& file, std::size_t at, std::size_t count);
+    // Samples from..from + count are not needed for a while: where they lie in a mapped
+    // file, its pages leave memory (and come back from the file when read again).
+    void release(std::size_t from, std::size_t count) const;
 
     bool wide() const { return words_ != nullptr; }
     std::size_t size() const { return count_; }
@@ -33,6 +36,7 @@ private:
     const uint8_t* bytes_ = nullptr;
     const uint16_t* words_ = nullptr;
     std::size_t count_ = 0;
+    bool mapped_ = false;
 };
 
 struct Picture {

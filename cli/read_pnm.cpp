@@ -73,6 +73,7 @@ std::string readPnm(const FileBytes& bytes, Picture& into) {
             // A byte a sample, as the engine reads them: used where it lies in the file.
             if (maxValue < 255 && *std::max_element(d, d + count) > maxValue) return "a sample is above the maximum value";
             p.samples.borrow(bytes, c.at, count);
+            if (maxValue < 255) p.samples.release(0, count);  // read through once for the check
         } else {
             uint16_t* out = p.samples.makeWords(count);
             for (std::size_t i = 0; i < count; ++i) {

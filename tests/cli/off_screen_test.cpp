@@ -262,6 +262,48 @@ TEST_F(Cli, AVeryLargeMapAtItsOwnSizeInBoundedMemory) {
     EXPECT_EQ(file.height, 4320);
 }
 
+// The map's rows leave memory as their bands are made: a map four times as high costs
+// hardly more, for a grey map and a colour one read where they lie in the file. The
+// output is still the whole picture.
+TEST_F(Cli, PeakMemoryGrowsWithTheWidthNotTheHeight) {
+    struct Case {
+        const char* magic;
+        int channels, width, lowHeight, highHeight;
+    };
+    for (const Case c : {Case{"P5", 1, 16384, 4096, 16384}, Case{"P6", 3, 4096, 2048, 8192}}) {
+        long kib[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const int h = i ? c.highHeight : c.lowHeight;
+            {
+                std::ofstream f(file("tall.pnm"), std::ios::binary);
+                f << c.magic << "\n" << c.width << " " << h << "\n255\n";
+                std::string row(static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.channels), '\0');
+                for (int y = 0; y < h; ++y) {
+                    for (int x = 0; x < c.width; ++x)
+                        for (int k = 0; k < c.channels; ++k)
+                            row[static_cast<std::size_t>(x * c.channels + k)] = static_cast<char>(raisedSquare(x, y, c.width, h));
+                    f << row;
+                }
+            }
+            // The run is spawned sharing this process's memory until it starts, so its peak
+            // counts this process's: the test never holds a whole picture, only the PNG's
+            // header is read.
+            kib[i] = peakKib({QMX_TESSARIX, "tall.pnm", "-o", "tall.png", "--seed", "1", "--dpi", "200"}, dir.path());
+            ASSERT_GT(kib[i], 0) << c.magic;
+            std::ifstream png(file("tall.png"), std::ios::binary);
+            unsigned char head[24] = {};
+            png.read(reinterpret_cast<char*>(head), sizeof head);
+            auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(head + 12), 4), "IHDR") << c.magic;
+            EXPECT_EQ(be32(16), c.width) << c.magic;
+            EXPECT_EQ(be32(20), h) << c.magic;
+        }
+#ifndef __SANITIZE_ADDRESS__
+        EXPECT_LT(kib[1] * 2, kib[0] * 3) << c.magic << ": " << kib[0] << " KiB against " << kib[1] << " KiB";
+#endif
+    }
+}
+
 // A texture painted on the hidden surface: the dots take its colours, and the reveal
 // view still finds the sphere under it.
 TEST_F(Cli, ATextureOnASphere) {

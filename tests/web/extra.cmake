@@ -9,3 +9,7 @@ add_test(NAME web.page
   COMMAND node --test --test-concurrency=1 ${CMAKE_CURRENT_SOURCE_DIR}/web/page_test.mjs)
 set_tests_properties(web.page PROPERTIES TIMEOUT 300 ENVIRONMENT
   "QMX_WEB_SITE=${QMX_WEB_SITE};QMX_CHROMIUM=${QMX_CHROMIUM};QMX_PROGRAM=${CMAKE_BINARY_DIR}/QMX_DEMO.EXE;QMX_TESSARIX=${CMAKE_BINARY_DIR}/tessarix;QMX_WEB_FIXTURE=$<TARGET_FILE:web_fixture>;QMX_RESOURCES=${CMAKE_BINARY_DIR}/res")
+add_test(NAME web.animation
+  COMMAND node --test --test-concurrency=1 ${CMAKE_CURRENT_SOURCE_DIR}/web/animation_test.mjs)
+set_tests_properties(web.animation PROPERTIES TIMEOUT 120 ENVIRONMENT
+  "QMX_CHROMIUM=${QMX_CHROMIUM};QMX_TESSARIX=${CMAKE_BINARY_DIR}/tessarix")

@@ -5,7 +5,7 @@ import path from 'node:path';
 
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.png': 'image/png', '.txt': 'text/plain', '.pcx': 'application/octet-stream',
+  '.png': 'image/png', '.gif': 'image/gif', '.txt': 'text/plain', '.pcx': 'application/octet-stream',
 };
 
 // Serves `roots` (URL prefix -> folder) on `port` (0: any free one); resolves to the server.
