@@ -102,11 +102,16 @@ const fixtureUrl = (dir, file) => '/fixtures/' + path.basename(dir) + '/' + file
 
 // The canvas pixel (x, y) of the mode as a place on the page: the first whole CSS pixel
 // inside it, since the browser gives the mouse's place in whole CSS pixels.
-async function clickAt(page, x, y) {
+async function placeOf(page, x, y) {
   const box = await page.locator('#screen').boundingBox();
   const size = await page.evaluate(() => [document.getElementById('screen').width, document.getElementById('screen').height]);
   const at = (start, length, count, p) => Math.ceil(start + p * length / count + 1e-6);
-  await page.mouse.click(at(box.x, box.width, size[0], x), at(box.y, box.height, size[1], y));
+  return [at(box.x, box.width, size[0], x), at(box.y, box.height, size[1], y)];
+}
+
+async function clickAt(page, x, y, button = 'left') {
+  const [px, py] = await placeOf(page, x, y);
+  await page.mouse.click(px, py, { button });
 }
 
 async function keys(page, ...names) {
@@ -212,6 +217,39 @@ test('the editor draws an ellipse by mouse, and F10 shows it in depth in the dot
     const at = points.map((p, i) => [p, found[i]]).filter(([p]) => p[2] === level);
     assert.ok(at.filter(([, f]) => f === level).length >= at.length * 0.8, 'most runs give level ' + level);
   }
+  await context.close();
+});
+
+test('Shift moves the keyboard\'s cursor three times as far, and the right button moves the selected object', async () => {
+  const native = nativeRun('shift', 'key Space\nkey Esc\nkey Down x8\nkey Enter\nclick 62 14\nclick 200 150\nclick 400 300\n' +
+    'key shift+Left\nkey shift+Left\nkey shift+Left\nkey Enter\nkey shift+Down\nkey shift+Down\nkey shift+Right\nkey Enter\n' +
+    'snap shift.png\nclick 62 182\nclick 300 180\nrclick\nmouse 450 250\nwait 5\nclick\nsnap moved.png\n');
+  const context = await browser.newContext();
+  const page = await openPage(context);
+  await drawAnEllipse(page);
+  // A second, small ellipse from the keyboard: its corners three steps of Shift apart.
+  const shifted = async (...names) => {
+    await page.keyboard.down('Shift');
+    await keys(page, ...names);
+    await page.keyboard.up('Shift');
+  };
+  await shifted('ArrowLeft', 'ArrowLeft', 'ArrowLeft');
+  await keys(page, 'Enter');
+  await shifted('ArrowDown', 'ArrowDown', 'ArrowRight');
+  await keys(page, 'Enter');
+  assert.equal(await differenceFrom(page, fixtureUrl(native, 'shift.png')), 0, 'the ellipse given with Shift and the arrows');
+  // The select tool, the large ellipse, then the right button's move to where the pointer goes.
+  await clickAt(page, 62, 182);
+  await page.waitForTimeout(150);
+  await clickAt(page, 300, 180);
+  await page.waitForTimeout(150);
+  await clickAt(page, 300, 180, 'right');
+  await page.waitForTimeout(150);
+  const [x, y] = await placeOf(page, 450, 250);
+  await page.mouse.move(x, y);
+  await page.waitForTimeout(300);
+  await page.mouse.click(x, y);
+  assert.equal(await differenceFrom(page, fixtureUrl(native, 'moved.png')), 0, 'the ellipse moved by the right button');
   await context.close();
 });
 
