@@ -13,6 +13,7 @@
 #include "draw/model/editor_state.h"
 #include "draw/screen/markers.h"
 #include "draw/model/object_pool.h"
+#include "draw/screen/object_drawing.h"
 #include "draw/screen/text_objects.h"
 #include "ui/input.h"
 #include "video/gfx/graphics.h"

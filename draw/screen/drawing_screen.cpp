@@ -7,6 +7,7 @@
 #include "draw/screen/colour_box.h"
 #include "draw/screen/cursor.h"
 #include "draw/model/draw_object.h"
+#include "draw/screen/object_drawing.h"
 #include "video/gfx/graphics.h"
 #include "video/video_modes.h"
 

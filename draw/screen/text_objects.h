@@ -36,6 +36,14 @@ Box charExtent(char ch, int x, int y, int size, int width, int font);
 // The same for a line drawn as a text object whose box starts at (left, top).
 Box lineExtent(const char* text, int left, int top, int size, int width, int font);
 
+// Text objects drawn whole (no clip) or by whole characters that meet [*clipLeft,
+// *clipRight], which is widened to the characters drawn. Returns the number drawn.
+int drawTextObject(DrawObject* object, int* clipLeft, int* clipRight);
+// The letters of a text object that a repair of columns [*left, *right] needs again:
+// those whose box or ink meets them, drawn as drawTextObject draws a range; the columns
+// widen to everything the letters drawn cover. Returns the number drawn.
+int redrawTextLetters(DrawObject* object, int* left, int* right);
+
 // The line typing of the Text tool, started by `firstCode` (a character 32..127 becomes
 // the first letter; any other code only starts it) at the cursor. Every line ended with
 // Enter, Escape, a click or an extended key becomes a text object in the selected colour.

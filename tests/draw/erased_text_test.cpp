@@ -17,6 +17,7 @@
 #include "draw/frame_moves.h"
 #include "draw/object_edits.h"
 #include "draw/model/object_pool.h"
+#include "draw/screen/object_drawing.h"
 #include "draw/screen/text_objects.h"
 #include "engine/generator.h"
 #include "tests/draw/editor_fixture.h"

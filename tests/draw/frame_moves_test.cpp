@@ -11,6 +11,7 @@
 #include "draw/editor.h"
 #include "draw/frame_moves.h"
 #include "draw/screen/grid_box.h"
+#include "draw/screen/object_drawing.h"
 #include "draw/screen/text_objects.h"
 #include "tests/draw/all_memory_taken.h"
 #include "tests/draw/editor_fixture.h"

@@ -9,6 +9,7 @@
 
 #include "draw/screen/blink.h"
 #include "draw/screen/colour_box.h"
+#include "draw/screen/object_drawing.h"
 #include "draw/screen/text_objects.h"
 #include "tests/draw/editor_fixture.h"
 #include "tests/ui/message_log.h"
