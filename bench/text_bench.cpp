@@ -11,6 +11,7 @@
 #include "bench/editor_screen.h"
 #include "core/config.h"
 #include "draw/model/draw_object.h"
+#include "draw/model/text_shapes.h"
 #include "draw/screen/drawing_screen.h"
 #include "draw/editor_commands.h"
 #include "draw/model/editor_state.h"

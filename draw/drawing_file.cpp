@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/file_names.h"
+#include "draw/model/text_shapes.h"
 #include "platform/little_endian.h"
 #include "draw/screen/drawing_screen.h"
 #include "draw/model/editor_state.h"

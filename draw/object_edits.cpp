@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/internal_error.h"
+#include "draw/model/text_shapes.h"
 #include "draw/screen/colour_box.h"
 #include "draw/screen/cursor.h"
 #include "draw/screen/drawing_screen.h"

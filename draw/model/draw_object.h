@@ -124,8 +124,3 @@ int objectCount();
 // it for a Star's corners).
 int levelX(const DrawObject& object, int pass, int x, int levelCount);
 int levelY(const DrawObject& object, int pass, int y, int levelCount);
-
-// Text objects: textExtent recomputes a text object's box from its string.
-void textExtent(DrawObject* object);
-// A text object's box together with the ink of its letters, which may reach past it.
-Box textObjectExtent(const DrawObject* object);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/internal_error.h"
+#include "draw/model/text_shapes.h"
 #include "draw/screen/busy_clock.h"
 #include "draw/screen/colour_box.h"
 #include "draw/screen/cursor.h"

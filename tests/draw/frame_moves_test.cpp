@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "draw/model/text_shapes.h"
 #include "draw/screen/colour_box.h"
 #include "draw/editor.h"
 #include "draw/frame_moves.h"
