@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "draw/editor_commands.h"
 #include "draw/model/text_shapes.h"
 #include "draw/screen/blink.h"
 #include "draw/screen/colour_box.h"

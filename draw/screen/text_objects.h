@@ -21,10 +21,3 @@ int drawTextObject(DrawObject* object, int* clipLeft, int* clipRight);
 // those whose box or ink meets them, drawn as drawTextObject draws a range; the columns
 // widen to everything the letters drawn cover. Returns the number drawn.
 int redrawTextLetters(DrawObject* object, int* left, int* right);
-
-// The line typing of the Text tool, started by `firstCode` (a character 32..127 becomes
-// the first letter; any other code only starts it) at the cursor. Every line ended with
-// Enter, Escape, a click or an extended key becomes a text object in the selected colour.
-// Returns the code that ended it for the editor to handle next: 0 after Escape and after
-// Enter on an empty line.
-int textEntry(int firstCode);

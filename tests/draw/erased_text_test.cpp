@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/editor_commands.h"
 #include "draw/model/text_shapes.h"
 #include "draw/screen/colour_box.h"
 #include "draw/drawing_file.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/editor_commands.h"
 #include "draw/model/text_shapes.h"
 #include "draw/screen/blink.h"
 #include "draw/screen/colour_box.h"
