@@ -15,6 +15,7 @@
 #include "draw/model/geometry.h"
 #include "draw/screen/markers.h"
 #include "draw/model/object_pool.h"
+#include "draw/screen/object_drawing.h"
 
 namespace {
 

@@ -11,11 +11,13 @@
 #include "bench/editor_screen.h"
 #include "core/config.h"
 #include "draw/model/draw_object.h"
+#include "draw/model/text_shapes.h"
 #include "draw/screen/drawing_screen.h"
 #include "draw/editor_commands.h"
 #include "draw/model/editor_state.h"
 #include "draw/screen/markers.h"
 #include "draw/model/object_pool.h"
+#include "draw/screen/object_drawing.h"
 #include "draw/screen/text_objects.h"
 
 namespace {

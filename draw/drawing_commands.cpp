@@ -6,6 +6,7 @@
 #include "draw/screen/drawing_screen.h"
 #include "draw/model/editor_state.h"
 #include "draw/model/object_pool.h"
+#include "draw/screen/object_drawing.h"
 #include "draw/screen/selection.h"
 #include "ui/messages.h"
 

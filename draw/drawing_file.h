@@ -1,27 +1,8 @@
-// Drawing files (.QMX): a 31-byte header, one 196-byte record per object from the back
-// to the front, and a 16-bit sum of the records' bytes. Coordinates are kept in a fixed
-// 640 x 480 space, so a drawing made in one video mode loads in any other.
+// Saving and loading drawing files (.QMX, draw/model/drawing_record.h), and the File
+// Menu's commands on the drawing.
 #pragma once
 
-#include <cstdint>
-
-#include "draw/model/draw_object.h"
-
-constexpr int drawing_header_bytes = 31;
-constexpr int drawing_title_chars = 27;  // "Tessarix Workshop drawing r"
-constexpr char drawing_format_letter = 'B';
-void drawingFileHeader(uint8_t out[drawing_header_bytes]);
-
-// The file record of an object made on a W x H screen: its bytes, zero padded, without
-// links and flags, coordinates in the 640 x 480 space.
-void encodeDrawingRecord(const DrawObject& object, uint8_t record[drawing_record_bytes], int width, int height);
-
-// Checks a file record and converts it in place for a W x H screen with N colours whose
-// drawing area is `area`: 0 when the record does not make sense. A colour the mode does
-// not have is changed (and *colourChanged set). A text object's box is recomputed by the
-// caller from its string.
-int decodeDrawingRecord(uint8_t record[drawing_record_bytes], int width, int height, int colours, const Box& area,
-                        bool* colourChanged);
+#include "draw/model/drawing_record.h"
 
 // Writes the drawing to editor.drawingPath: 1, or 0 after message 3 or 2.
 int saveDrawing();

@@ -16,3 +16,10 @@ int commandsWindowCommand();
 // failure. Closing gives back what the opening took.
 bool openEditorScreen();
 void closeEditorScreen();
+
+// The line typing of the Text tool, started by `firstCode` (a character 32..127 becomes
+// the first letter; any other code only starts it) at the cursor. Every line ended with
+// Enter, Escape, a click or an extended key becomes a text object in the selected colour.
+// Returns the code that ended it for the editor to handle next: 0 after Escape and after
+// Enter on an empty line.
+int textEntry(int firstCode);

@@ -17,6 +17,7 @@
 #include "draw/screen/markers.h"
 #include "draw/object_edits.h"
 #include "draw/model/object_pool.h"
+#include "draw/screen/object_drawing.h"
 #include "draw/screen/selection.h"
 #include "draw/shapes.h"
 #include "draw/screen/text_objects.h"

@@ -8,6 +8,7 @@
 #include "draw/model/editor_state.h"
 #include "draw/drawing_dialogs.h"
 #include "draw/model/effects_3d.h"
+#include "draw/screen/object_drawing.h"
 #include "draw/screen/selection.h"
 
 void threeDEffectCommand(DrawObject* o, EffectDialog dialog) {

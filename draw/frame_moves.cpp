@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/internal_error.h"
+#include "draw/model/text_shapes.h"
 #include "draw/screen/blink.h"
 #include "draw/screen/cursor.h"
 #include "draw/screen/drawing_screen.h"

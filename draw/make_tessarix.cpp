@@ -9,6 +9,7 @@
 #include "draw/model/editor_state.h"
 #include "draw/screen/markers.h"
 #include "draw/model/object_pool.h"
+#include "draw/screen/object_drawing.h"
 #include "draw/screen/selection.h"
 #include "draw/screen/text_objects.h"
 #include "engine/stereo.h"

@@ -4,11 +4,13 @@
 #include <array>
 
 #include "core/internal_error.h"
+#include "draw/model/text_shapes.h"
 #include "draw/screen/colour_box.h"
 #include "draw/screen/cursor.h"
 #include "draw/screen/drawing_screen.h"
 #include "draw/model/editor_state.h"
 #include "draw/model/object_pool.h"
+#include "draw/screen/object_drawing.h"
 #include "draw/screen/selection.h"
 #include "draw/screen/text_objects.h"
 #include "ui/messages.h"

@@ -8,6 +8,7 @@
 #include "draw/model/editor_state.h"
 #include "draw/model/geometry.h"
 #include "draw/screen/markers.h"
+#include "draw/screen/object_drawing.h"
 #include "platform/host/host.h"
 #include "video/video_modes.h"
 

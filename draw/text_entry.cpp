@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "draw/editor_commands.h"
+#include "draw/model/text_shapes.h"
 #include "draw/screen/blink.h"
 #include "draw/screen/colour_box.h"
 #include "draw/screen/cursor.h"
@@ -13,6 +15,7 @@
 #include "draw/model/editor_state.h"
 #include "draw/screen/markers.h"
 #include "draw/model/object_pool.h"
+#include "draw/screen/object_drawing.h"
 #include "draw/screen/text_objects.h"
 #include "ui/input.h"
 #include "video/gfx/graphics.h"

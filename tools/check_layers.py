@@ -8,8 +8,9 @@ Reads every #include "folder/..." of the program's folders and fails when
 - two folders reach each other, directly or through others (a circle),
 naming for each include that closes a circle the file and the header;
 - inside a folder cut into rooms (ROOMS), a room includes a room above it: draw/ is
-  the drawing as data (draw/model/), its screen (draw/screen/) on it, and the editor's
-  commands and dialogs (draw/ itself) on both.
+  the drawing as data (draw/model/: records, pool, effects, geometry, text shapes, file
+  records), its screen (draw/screen/) on it, and the editor's commands and dialogs
+  (draw/ itself) on both.
 
 usage: check_layers.py [ROOT]   (ROOT defaults to the project's root)
 """

@@ -98,24 +98,25 @@ static_assert(alignof(DrawObject) == 1);
 constexpr int polygonRecordSize(int n) { return object_header_bytes + 4 * n; }
 constexpr int textRecordSize(int n) { return object_header_bytes + text_settings_bytes + n + 1; }
 
-// ----- making, drawing, finding ----------------------------------------------------------
-// A new object of the kind from the marker points, in front of all others: 1 when made.
-int createObject(int kind, int drawNow);
-// 0 when the object is hidden. With showSelection the selected object gets its frame.
-int drawObject(DrawObject* object, int showSelection);
-// Draws again, back to front, every object meeting the rectangle, which grows with
-// every object drawn. Force 0 skips the front-most object when nothing behind it was
-// drawn (it is known to be intact).
-void redrawRegion(int x1, int y1, int x2, int y2, int force);
-// Paints the box black; with redrawBehind the other objects meeting it are redrawn.
-void eraseObject(DrawObject* object, int redrawBehind);
+// ----- making and finding ---------------------------------------------------------------
+// What a new object is made of: its kind, colour and box; for a polygon its vertices (x, y
+// pairs in pixels), for a text its string and settings.
+struct NewObject {
+    int kind = kind_ellipse, colour = 0;
+    Box box;
+    int vertices = 0;
+    const int* points = nullptr;
+    const char* text = "";
+    int textSize = 0, textWidth = 0, font = 0;
+};
+// The bytes of its record: a text's with its string, else a polygon's with its vertices
+// (none for an ellipse).
+int newObjectSize(const NewObject& shape);
+// Writes the record of `size` bytes: box and proportions, one level, no effect, not linked.
+void writeNewObject(DrawObject* object, int size, const NewObject& shape);
 // The front-most object whose box holds the point, edges included, or null.
 DrawObject* objectAt(int x, int y);
 int objectCount();
-
-// Applies an object's colour to fills and outlines (the half-tone of two-colour modes
-// has no outline).
-void useObjectColour(int colour);
 
 // ----- hooks -----------------------------------------------------------------------------
 // The level transforms of the 3D effects, for pass i of an object: x and y coordinates
@@ -123,17 +124,3 @@ void useObjectColour(int colour);
 // it for a Star's corners).
 int levelX(const DrawObject& object, int pass, int x, int levelCount);
 int levelY(const DrawObject& object, int pass, int y, int levelCount);
-
-// Text objects: drawn by the text module, whole (no clip) or by whole characters that
-// meet [*clipLeft, *clipRight], which is widened to the characters drawn. Returns the
-// number of characters drawn. textExtent recomputes a text object's box from its string.
-int drawTextObject(DrawObject* object, int* clipLeft, int* clipRight);
-void textExtent(DrawObject* object);
-// The letters of a text object that a repair of columns [*left, *right] needs again:
-// those whose box or ink meets them, drawn as drawTextObject draws a range; the columns
-// widen to everything the letters drawn cover. Returns the number drawn.
-int redrawTextLetters(DrawObject* object, int* left, int* right);
-// A text object's box together with the ink of its letters, which may reach past it.
-Box textObjectExtent(const DrawObject* object);
-// The part of the drawing area an object's pixels cover: its box, or a text's extent.
-Box objectExtent(const DrawObject* object);

@@ -8,10 +8,6 @@ int intSqrt(long v);
 int cosDeg(int n);
 int sinDeg(int n);
 
-// Held to the drawing area's columns and rows (edges included).
-int clampX(int x);
-int clampY(int y);
-
 // |x0 - x| <= dx and |y0 - y| <= dy.
 bool isNear(int x0, int y0, int x, int y, int dx, int dy);
 

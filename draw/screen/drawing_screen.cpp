@@ -2,9 +2,12 @@
 // screen after a window.
 #include "draw/screen/drawing_screen.h"
 
+#include <algorithm>
+
 #include "draw/screen/colour_box.h"
 #include "draw/screen/cursor.h"
 #include "draw/model/draw_object.h"
+#include "draw/screen/object_drawing.h"
 #include "video/gfx/graphics.h"
 #include "video/video_modes.h"
 
@@ -50,6 +53,9 @@ DrawingLayout computeDrawingLayout(int width, int height, int colours) {
 
 const DrawingLayout& drawingLayout() { return layout; }
 const Box& drawingArea() { return layout.area; }
+
+int clampX(int x) { return std::clamp(x, layout.area.left, layout.area.right); }
+int clampY(int y) { return std::clamp(y, layout.area.top, layout.area.bottom); }
 
 void setDrawingLayout(int width, int height, int colours) { layout = computeDrawingLayout(width, height, colours); }
 

@@ -25,6 +25,9 @@ DrawingLayout computeDrawingLayout(int width, int height, int colours);
 // a screen that has no boxes yet).
 const DrawingLayout& drawingLayout();
 const Box& drawingArea();
+// Held to the drawing area's columns and rows (edges included).
+int clampX(int x);
+int clampY(int y);
 void setDrawingLayout(int width, int height, int colours);
 
 // 3 inside the drawing area (edges included), 1 on a tool box cell, 2 on a colour box

@@ -6,6 +6,7 @@
 #include "draw/model/draw_object.h"
 #include "draw/screen/drawing_screen.h"
 #include "draw/model/editor_state.h"
+#include "draw/screen/object_drawing.h"
 #include "platform/heap/heap.h"
 #include "video/gfx/graphics.h"
 #include "video/video_modes.h"

@@ -5,6 +5,7 @@
 #include "draw/screen/blink.h"
 #include "draw/screen/colour_box.h"
 #include "draw/object_edits.h"
+#include "draw/screen/object_drawing.h"
 #include "tests/draw/editor_fixture.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "draw/drawing_file.h"
+#include "draw/screen/object_drawing.h"
 #include "tests/draw/editor_fixture.h"
 
 namespace {

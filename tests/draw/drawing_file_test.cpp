@@ -131,6 +131,7 @@ TEST_F(DrawingFileTest, CarriedToEveryScreenInProportion) {
             EXPECT_EQ(o->right(), x(boxes[i][2])) << i;
             EXPECT_EQ(o->bottom(), y(boxes[i][3])) << i;
             EXPECT_EQ(o->width(), (2 * s.width * (boxes[i][2] - boxes[i][0]) + 640) / 1280) << i;
+            EXPECT_EQ(o->height(), (2 * s.height * (boxes[i][3] - boxes[i][1]) + 480) / 960) << i;
             for (int p = 0; p < o->pointCount(); ++p) {
                 EXPECT_GE(o->pointX(p), 10 * o->left());
                 EXPECT_LE(o->pointX(p), 10 * o->right());
@@ -215,12 +216,18 @@ TEST_F(DrawingFileTest, EveryDamagedRecordMakesNoSense) {
         {"polygon of two vertices", with(polygonFields, [](Fields& f) { f.pointCount = 2, f.size = 40; })},
         {"box turned round", with(ellipseFields, [](Fields& f) { f.left = 300; })},
         {"no proportions", with(ellipseFields, [](Fields& f) { f.width = 0; })},
+        {"no height", with(ellipseFields, [](Fields& f) { f.height = 0; })},
         {"text without end", text(std::string(100, 'x'), 196)},
         {"text size 18", text("Hi", 41, 18)},
         {"text width 4", text("Hi", 41, 7, 4)},
         {"font 2", text("Hi", 41, 7, 1, 2)},
         {"text length", text("Hi", 42)},
         {"empty text", text("", 39)},
+        {"text with points", [&] {
+             Bytes r = text("Hi", 41);
+             r[12] = 1;
+             return r;
+         }()},
     };
     const Bytes good = record(ellipseFields);
     for (const Case& c : cases) expectLoadFails(file({good, c.record, good}), 5, c.what);
@@ -230,11 +237,20 @@ TEST_F(DrawingFileTest, EveryDamagedRecordMakesNoSense) {
     writeFile("GOOD.QMX", file({good, record(polygonFields), text("Hi", 41), text("A", 40, 17, 3, 1), text("B", 40, 0, 0, 0),
                                 with(ellipseFields, [](Fields& f) { f.direction = 2, f.effect = 4, f.levels = -40; }),
                                 with(ellipseFields, [](Fields& f) { f.width = 1, f.height = 1, f.right = 101, f.bottom = 101; }),
+                                // boxes of one column and of one row: made one pixel wide
+                                with(ellipseFields, [](Fields& f) { f.right = 100, f.width = 1; }),
+                                with(ellipseFields, [](Fields& f) { f.bottom = 100, f.height = 1; }),
                                 with(polygonFields, [](Fields& f) { f.effect = 5, f.levels = 3; }),  // a star
                                 text(std::string(99, 'x'), 38 + 99 + 1),  // the longest text
                                 linked}));
     EXPECT_EQ(load("GOOD.QMX"), 1);
-    EXPECT_EQ(objectCount(), 10);
+    EXPECT_EQ(objectCount(), 12);
+    // A text's box comes from its string, not from the file: "Hi" at size 7, width 1.
+    const DrawObject* hi = nextObject(nextObject(firstObject()));
+    ASSERT_EQ(hi->kind(), kind_text);
+    EXPECT_EQ(hi->left(), 100);
+    EXPECT_EQ(hi->right(), 100 + charAdvance('H', 7, 1, 0) + charAdvance('i', 7, 1, 0));
+    EXPECT_EQ(hi->bottom(), 100 + charHeight('A', 7, 1, 0));
     EXPECT_EQ(lastObject()->prevLink() != 0x5A, true);
 }
 

@@ -21,6 +21,7 @@
 #include "draw/model/editor_state.h"
 #include "draw/screen/markers.h"
 #include "draw/model/object_pool.h"
+#include "draw/screen/object_drawing.h"
 #include "draw/screen/selection.h"
 #include "platform/vga/vga.h"
 #include "tests/support/png_image.h"

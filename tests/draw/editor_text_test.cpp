@@ -11,6 +11,8 @@
 #include "core/program.h"
 #include "draw/drawing_dialogs.h"
 #include "draw/editor.h"
+#include "draw/model/text_shapes.h"
+#include "draw/screen/object_drawing.h"
 #include "draw/shapes.h"
 #include "draw/screen/text_objects.h"
 #include "platform/heap/heap.h"

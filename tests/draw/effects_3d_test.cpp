@@ -11,6 +11,8 @@
 #include "draw/drawing_dialogs.h"
 #include "draw/model/effects_3d.h"
 #include "draw/model/geometry.h"
+#include "draw/model/text_shapes.h"
+#include "draw/screen/object_drawing.h"
 #include "tests/draw/editor_fixture.h"
 #include "video/video_modes.h"
 

@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "draw/editor_commands.h"
+#include "draw/model/text_shapes.h"
 #include "draw/screen/colour_box.h"
 #include "draw/drawing_file.h"
 #include "draw/editor.h"
 #include "draw/frame_moves.h"
 #include "draw/object_edits.h"
 #include "draw/model/object_pool.h"
+#include "draw/screen/object_drawing.h"
 #include "draw/screen/text_objects.h"
 #include "engine/generator.h"
 #include "tests/draw/editor_fixture.h"

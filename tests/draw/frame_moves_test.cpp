@@ -7,10 +7,12 @@
 #include <set>
 #include <vector>
 
+#include "draw/model/text_shapes.h"
 #include "draw/screen/colour_box.h"
 #include "draw/editor.h"
 #include "draw/frame_moves.h"
 #include "draw/screen/grid_box.h"
+#include "draw/screen/object_drawing.h"
 #include "draw/screen/text_objects.h"
 #include "tests/draw/all_memory_taken.h"
 #include "tests/draw/editor_fixture.h"

@@ -7,6 +7,7 @@
 
 #include "draw/screen/colour_box.h"
 #include "draw/object_edits.h"
+#include "draw/screen/object_drawing.h"
 #include "draw/screen/text_objects.h"
 #include "tests/draw/editor_fixture.h"
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "draw/model/text_shapes.h"
+#include "draw/screen/object_drawing.h"
 #include "tests/draw/all_memory_taken.h"
 #include "tests/draw/editor_fixture.h"
 

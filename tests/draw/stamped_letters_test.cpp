@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/model/text_shapes.h"
 #include "draw/screen/text_objects.h"
 #include "tests/draw/editor_fixture.h"
 

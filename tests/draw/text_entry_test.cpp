@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "draw/editor_commands.h"
+#include "draw/model/text_shapes.h"
 #include "draw/screen/blink.h"
 #include "draw/screen/colour_box.h"
+#include "draw/screen/object_drawing.h"
 #include "draw/screen/text_objects.h"
 #include "tests/draw/editor_fixture.h"
 #include "tests/ui/message_log.h"

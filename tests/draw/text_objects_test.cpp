@@ -2,6 +2,7 @@
 // string, and the drawing of the characters that meet a clip range.
 #include <gtest/gtest.h>
 
+#include "draw/model/text_shapes.h"
 #include "draw/screen/colour_box.h"
 #include "draw/screen/text_objects.h"
 #include "tests/draw/editor_fixture.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/model/text_shapes.h"
 #include "draw/screen/busy_clock.h"
 #include "draw/screen/text_objects.h"
 #include "tests/draw/editor_fixture.h"

@@ -1,12 +1,13 @@
-// Making, drawing, redrawing, erasing and finding drawing objects. The screen is the
-// drawing's only image, so every repair draws the objects meeting a rectangle again.
-#include "draw/model/draw_object.h"
+// Making, drawing, redrawing and erasing drawing objects. The screen is the drawing's
+// only image, so every repair draws the objects meeting a rectangle again.
+#include "draw/screen/object_drawing.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 
 #include "core/internal_error.h"
+#include "draw/model/text_shapes.h"
 #include "draw/screen/busy_clock.h"
 #include "draw/screen/colour_box.h"
 #include "draw/screen/cursor.h"
@@ -56,21 +57,21 @@ void useObjectColour(int colour) {
     set_line_color(colour);
 }
 
-int objectCount() {
-    int n = 0;
-    for (DrawObject* o = firstObject(); o; o = nextObject(o)) ++n;
-    return n;
-}
-
 int createObject(int kind, int drawNow) {
     Box box;
     if (!markerBounds(&box)) {
         clearMarkers();
         return 0;
     }
-    const int vertices = kind == kind_polygon ? markerCount() : 0;
-    const int textLength = kind == kind_text ? static_cast<int>(std::strlen(textEntryBuffer)) : 0;
-    const int size = kind == kind_text ? textRecordSize(textLength) : polygonRecordSize(vertices);
+    std::array<int, 2 * max_markers> points{};
+    NewObject shape{kind, colourOfCell(colourBox().selectedCell), box, kind == kind_polygon ? markerCount() : 0,
+                    points.data(), kind == kind_text ? textEntryBuffer : "", drawSettings.textSize,
+                    drawSettings.textWidth, drawSettings.font};
+    for (int i = 0; i < shape.vertices; ++i) {
+        points[static_cast<std::size_t>(2 * i)] = markerX(i);
+        points[static_cast<std::size_t>(2 * i + 1)] = markerY(i);
+    }
+    const int size = newObjectSize(shape);
     if (kind < kind_ellipse || kind > kind_text) InternalError("objects", 118);
     if (static_cast<uint32_t>(size) > poolFreeBytes()) {
         clearMarkers();
@@ -92,22 +93,7 @@ int createObject(int kind, int drawNow) {
         return 0;
     }
     DrawObject* o = poolTake(size);
-    std::memset(o->data(), 0, static_cast<std::size_t>(size));
-    o->setKind(kind);
-    o->setSize(size);
-    o->setColour(colourOfCell(colourBox().selectedCell));
-    o->setPointCount(vertices);
-    o->setBox(box.left, box.top, box.right, box.bottom);
-    o->setField(record::width, box.right - box.left);
-    o->setField(record::height, box.bottom - box.top);
-    o->setField(record::levels, 1);
-    for (int i = 0; i < vertices; ++i) o->setPoint(i, markerX(i) * 10, markerY(i) * 10);
-    if (kind == kind_text) {
-        o->setField(record::textSize, drawSettings.textSize);
-        o->setField(record::textWidth, drawSettings.textWidth);
-        o->setField(record::font, drawSettings.font);
-        std::memcpy(o->data() + record::text, textEntryBuffer, static_cast<std::size_t>(textLength) + 1);
-    }
+    writeNewObject(o, size, shape);
     linkLast(o);
     clearMarkers();
     editor.modified = 1;
@@ -186,11 +172,4 @@ void eraseObject(DrawObject* object, int redrawBehind) {
     object->setFlags(flags | flag_hidden);
     redrawRegion(extent.left, extent.top, extent.right, extent.bottom, 1);
     object->setFlags(flags);
-}
-
-DrawObject* objectAt(int x, int y) {
-    DrawObject* found = nullptr;
-    for (DrawObject* o = firstObject(); o; o = nextObject(o))
-        if (pointInBox(o->box(), x, y)) found = o;
-    return found;
 }

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "core/internal_error.h"
-#include "draw/screen/drawing_screen.h"
 
 namespace {
 
@@ -52,16 +51,6 @@ int cosDeg(int n) {
 }
 
 int sinDeg(int n) { return cosDeg(n - 90); }
-
-int clampX(int x) {
-    const Box& a = drawingArea();
-    return std::clamp(x, a.left, a.right);
-}
-
-int clampY(int y) {
-    const Box& a = drawingArea();
-    return std::clamp(y, a.top, a.bottom);
-}
 
 bool isNear(int x0, int y0, int x, int y, int dx, int dy) { return std::abs(x0 - x) <= dx && std::abs(y0 - y) <= dy; }
 

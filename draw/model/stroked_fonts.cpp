@@ -1,12 +1,11 @@
 // The two stroked fonts: read from the program file into one block behind the object
 // pool, registered with the graphics library, released around every stereogram pass.
+#include "draw/model/stroked_fonts.h"
+
 #include <array>
 
 #include "core/program_file.h"
-#include "draw/screen/drawing_screen.h"
-#include "draw/screen/text_objects.h"
 #include "platform/heap/heap.h"
-#include "ui/messages.h"
 #include "video/gfx/graphics.h"
 
 namespace {
@@ -20,21 +19,15 @@ struct Fonts {
 };
 Fonts fonts;
 
-void fontMessage() {
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0, saved = 0;
-    show_message(31, &x1, &y1, &x2, &y2, &saved);
-    repairRegion(x1, y1, x2, y2, saved);
-}
-
 }  // namespace
 
 int fontNumber(int face) { return fonts.table[static_cast<std::size_t>(face & 1)]; }
 
-int loadFonts() {
+int readFonts(void (*explain)()) {
     fonts.table = {0, 0};
     fonts.block = heap::alloc(static_cast<std::size_t>(res::fonts_size));
     if (!fonts.block) {
-        fontMessage();
+        explain();
         fonts.loaded = true;
         return 1;
     }
@@ -47,7 +40,7 @@ int loadFonts() {
     fonts.table[0] = triplex == gfx::TRIPLEX_FONT ? gfx::TRIPLEX_FONT : 0;
     fonts.table[1] = sans == gfx::SANS_SERIF_FONT ? gfx::SANS_SERIF_FONT : 0;
     if (fonts.table[0] == 0 || fonts.table[1] == 0) {
-        fontMessage();
+        explain();
         heap::free(fonts.block);
         fonts = Fonts{};
         return 0;
