@@ -58,14 +58,12 @@ Tile tileOf(const Picture& p, int width, int height) {
     return t;
 }
 
-// The engine's links along one row of dots, straight into the dots: row positions are
-// offset by one separation (0 .. S - 1 holds the copy of the first strip that lies left
-// of it, as in the engine's ring), and the first strip is in place.
-// `shift(x)` gives the shift of the dot at x.
-template <typename Dot, typename Shift>
-void linkDots(Dot* value, const Shift& shift, int W, int S, uint8_t* marked) {
-    std::fill_n(marked, W + S, 0);
-    int fresh = 0, older = 0, nextStrip = 2 * S;  // older: where the strip two to the left begins
+// The engine's links along one row: each position x from S on either copies the dot
+// its shift points at (`copy(x, p)`), or, when that dot was copied already, takes a fresh
+// dot from the strip two to the left (`fresh(x, from)`). `marked` is cleared by the caller.
+template <typename Shift, typename Fresh, typename Copy>
+inline void forEachLink(const Shift& shift, int W, int S, uint8_t* marked, const Fresh& fresh, const Copy& copy) {
+    int next = 0, older = 0, nextStrip = 2 * S;  // older: where the strip two to the left begins
     for (int x = S; x < W; ++x) {
         if (x == nextStrip) {
             older += S;
@@ -73,13 +71,23 @@ void linkDots(Dot* value, const Shift& shift, int W, int S, uint8_t* marked) {
         }
         const int p = x + shift(x);
         if (marked[p]) {
-            value[x + S] = value[older + fresh];
-            if (++fresh == S) fresh = 0;
+            fresh(x, older + next);
+            if (++next == S) next = 0;
         } else {
             marked[p] = 1;
-            value[x + S] = value[p];
+            copy(x, p);
         }
     }
+}
+
+// The links straight into the dots: row positions are offset by one separation (0 ..
+// S - 1 holds the copy of the first strip that lies left of it, as in the engine's
+// ring), and the first strip is in place. `shift(x)` gives the shift of the dot at x.
+template <typename Dot, typename Shift>
+void linkDots(Dot* value, const Shift& shift, int W, int S, uint8_t* marked) {
+    std::fill_n(marked, W + S, 0);
+    forEachLink(shift, W, S, marked, [value, S](int x, int from) { value[x + S] = value[from]; },
+                [value, S](int x, int p) { value[x + S] = value[p]; });
 }
 
 // The scratch of one thread for one row.
@@ -139,25 +147,11 @@ void OffScreenPass::State::shiftRow(int y, int16_t* out) const {
 // The engine's links along one row. Row positions are offset by one separation: 0 ..
 // S - 1 is the copy of the first strip that lies left of it, as in the engine's ring.
 void OffScreenPass::State::linkRow(const int16_t* shift, Scratch& t) const {
-    const int S = separation, W = width;
     std::fill(t.marked.begin(), t.marked.end(), 0);
-    uint8_t* marked = t.marked.data();
     uint32_t* source = t.source.data();
-    int fresh = 0, older = 0, nextStrip = 2 * S;  // older: where the strip two to the left begins
-    for (int x = S; x < W; ++x) {
-        if (x == nextStrip) {
-            older += S;
-            nextStrip += S;
-        }
-        const int p = x + shift[x];
-        if (marked[p]) {
-            source[x] = static_cast<uint32_t>(older + fresh) | fresh_dot;
-            if (++fresh == S) fresh = 0;
-        } else {
-            marked[p] = 1;
-            source[x] = static_cast<uint32_t>(p);
-        }
-    }
+    forEachLink([shift](int x) { return shift[x]; }, width, separation, t.marked.data(),
+                [source](int x, int from) { source[x] = static_cast<uint32_t>(from) | fresh_dot; },
+                [source](int x, int p) { source[x] = static_cast<uint32_t>(p); });
 }
 
 uint32_t OffScreenPass::State::firstDot(int j, int y, uint64_t& random, int& left, bool identity) const {
