@@ -31,6 +31,7 @@ struct PngFile {
     std::vector<uint32_t> sequence;         // fcTL and fdAT sequence numbers, in order
     bool hasPhys = false;
     uint32_t physX = 0, physY = 0, physUnit = 0;
+    std::vector<uint32_t> palette;             // PLTE, 0xRRGGBB
     std::vector<std::vector<uint8_t>> frames;  // unfiltered rows, without filter bytes
 };
 
@@ -98,6 +99,10 @@ PngFile readPngFile(const std::string& path) {
             p.height = static_cast<int>(be32(body, 4));
             p.bitDepth = static_cast<uint8_t>(body[8]);
             p.colourType = static_cast<uint8_t>(body[9]);
+        } else if (type == "PLTE") {
+            for (std::size_t i = 0; i + 2 < body.size(); i += 3)
+                p.palette.push_back(static_cast<uint32_t>(static_cast<uint8_t>(body[i])) << 16 |
+                                    static_cast<uint32_t>(static_cast<uint8_t>(body[i + 1])) << 8 | static_cast<uint8_t>(body[i + 2]));
         } else if (type == "acTL") {
             p.frameCount = be32(body, 0);
             p.plays = be32(body, 4);
@@ -186,6 +191,22 @@ std::string ppm(int w, int h, const std::function<uint32_t(int, int)>& rgb) {
 int raisedSquare(int x, int y, int w, int h) { return std::abs(x - w / 2) < w / 8 && std::abs(y - h / 2) < h / 4 ? 255 : 0; }
 
 }  // namespace
+
+// Off the screens the random dots keep the colours of the 640 x 480 screen: its palette
+// is the sixteen colours of the screen's default palette in the order of their numbers,
+// every dot one of them and every one of them among the dots.
+TEST_F(Cli, RandomDotsOffTheScreensAreTheSixteenScreenColours) {
+    dir.write("map.pgm", pgm(500, 300, [](int x, int y) { return (x * y) % 256; }));
+    ASSERT_EQ(tessarix({"map.pgm", "-o", "dots.png", "--seed", "9", "--guides", "none"}).exit_code, 0);
+    const PngFile png = readPngFile(file("dots.png"));
+    ASSERT_TRUE(png.ok);
+    ASSERT_EQ(png.colourType, 3);
+    EXPECT_EQ(png.palette, (std::vector<uint32_t>{0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                                   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF}));
+    ASSERT_EQ(png.frames.size(), 1u);
+    EXPECT_EQ(std::set<uint8_t>(png.frames[0].begin(), png.frames[0].end()).size(), 16u);
+    EXPECT_LT(*std::max_element(png.frames[0].begin(), png.frames[0].end()), 16);
+}
 
 // At a print resolution the far separation is the eyes' distance times the dpi over two,
 // the PNG records the dpi, and the guides sit one far separation apart, at the top, at
